@@ -1,0 +1,42 @@
+#include "app/CommandLine.h"
+
+#include <iostream>
+
+#include <CLI/CLI.hpp>
+
+#include "app/RunOptions.h"
+#include "app/Runner.h"
+
+namespace nt::app {
+
+int Main(int argc, char** argv) {
+  CLI::App cli{"Neon Tunnel: a glowing sphere, an endless tunnel, gems and lasers."};
+  cli.set_version_flag("--version", "neon-tunnel 0.1");
+  RunOptions o;
+  cli.add_flag("--headless", o.headless, "Run with no window and no audio device, with a fixed frame time");
+  cli.add_option("--scene", o.scene, "First scene (default: the boot scene)");
+  int64_t frames = -1;
+  cli.add_option("--frames", frames, "Stop after N frames")->check(CLI::NonNegativeNumber);
+  cli.add_option("--dt", o.dt, "Fixed frame time in seconds (headless)")->check(CLI::Range(1e-6, 1.0));
+  uint64_t seed = 0;
+  auto* seedOpt = cli.add_option("--seed", seed, "Seed of every random draw (default 1 headless, time-based in a window)");
+  cli.add_option("--data-dir", o.dataDir, "Folder of saves, local leaderboard and analytics log");
+  cli.add_option("--input", o.inputFile, "Scripted input file")->check(CLI::ExistingFile);
+  std::string report;
+  cli.add_option("--report", report, "Print a report on stdout at exit")->check(CLI::IsMember({"json"}));
+  cli.add_option("--log", o.logFile, "Write the debug log to FILE");
+  cli.add_flag("--verbose", o.verbose, "Print the debug log on stderr");
+
+  try {
+    cli.parse(argc, argv);
+  } catch (const CLI::ParseError& e) {
+    return cli.exit(e);
+  }
+  if (frames >= 0) o.frames = frames;
+  if (*seedOpt) o.seed = seed;
+  o.reportJson = report == "json";
+  if (o.dataDir.empty()) o.dataDir = DefaultDataDir();
+  return RunGame(o, std::cout);
+}
+
+}  // namespace nt::app

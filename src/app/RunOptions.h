@@ -1,0 +1,28 @@
+#pragma once
+// Everything the command line decides about a run.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace nt::app {
+
+struct RunOptions {
+  bool headless = false;
+  std::string scene;             // first scene; empty = the boot scene
+  std::optional<int64_t> frames; // stop after this many frames
+  double dt = 1.0 / 60.0;        // fixed frame time headless
+  std::optional<uint64_t> seed;  // default 1 headless, time-based in a window
+  std::string dataDir;           // empty = the platform default
+  std::string inputFile;
+  bool reportJson = false;
+  std::string logFile;
+  bool verbose = false;
+  std::string screenshot;        // write frame atFrame as PNG and exit
+  int64_t atFrame = 0;
+};
+
+// $XDG_DATA_HOME/neon-tunnel, else ~/.local/share/neon-tunnel, else ./neon-tunnel-data.
+std::string DefaultDataDir();
+
+}  // namespace nt::app

@@ -1,0 +1,119 @@
+#include "app/Runner.h"
+
+#include <chrono>
+#include <filesystem>
+#include <ostream>
+
+#include <nlohmann/json.hpp>
+
+#include "app/InputScript.h"
+#include "engine/Engine.h"
+#include "engine/Log.h"
+#include "engine/Scene.h"
+#include "scenes/GameSession.h"
+
+namespace nt::app {
+
+namespace {
+
+void ApplyEvent(Engine& engine, const InputEvent& ev) {
+  Input& in = engine.input();
+  switch (ev.kind) {
+    case InputEvent::Kind::Tilt:
+      in.SetAcceleration(ev.vec);
+      break;
+    case InputEvent::Kind::Tap:
+      in.PointerDown({ev.vec.x, ev.vec.y});
+      in.PointerUp({ev.vec.x, ev.vec.y});
+      break;
+    case InputEvent::Kind::KeyDown:
+      in.SetKey(ev.key, true);
+      break;
+    case InputEvent::Kind::KeyUp:
+      in.SetKey(ev.key, false);
+      break;
+    case InputEvent::Kind::Press:
+      engine.log().Warning("press {}: no UI button layer in this build", ev.name);
+      break;
+  }
+}
+
+nlohmann::json BaseReport(const Engine& engine) {
+  nlohmann::json r;
+  r["frames"] = engine.time().frameCount;
+  r["seconds"] = engine.time().time;
+  r["scene"] = engine.scene() ? engine.scene()->name() : std::string();
+  r["scenes"] = engine.sceneHistory();
+  const Log& log = engine.log();
+  r["log"] = {{"info", log.count(LogLevel::Info)},
+              {"warning", log.count(LogLevel::Warning)},
+              {"error", log.count(LogLevel::Error)}};
+  return r;
+}
+
+}  // namespace
+
+int RunGame(const RunOptions& options, std::ostream& out) {
+  Log& log = GlobalLog();
+  log.ClearSinks();
+  log.ResetCounts();
+  if (options.verbose || !options.headless) log.AddSink(std::make_shared<StderrLogSink>());
+  if (!options.logFile.empty()) {
+    auto sink = std::make_shared<FileLogSink>(options.logFile);
+    if (!sink->ok()) {
+      log.AddSink(std::make_shared<StderrLogSink>());
+      log.Error("Cannot open log file {}", options.logFile);
+    } else {
+      log.AddSink(sink);
+    }
+  }
+
+  InputScript script;
+  if (!options.inputFile.empty()) {
+    std::string error;
+    auto loaded = InputScript::Load(options.inputFile, &error);
+    if (!loaded) {
+      fmt::print(stderr, "neon-tunnel: {}\n", error);
+      return 2;
+    }
+    script = std::move(*loaded);
+  }
+
+  bool headless = options.headless;
+  if (!headless) {
+    log.Warning("No window front end in this build; running headless");
+    headless = true;
+  }
+  uint64_t seed = options.seed.value_or(
+      options.headless ? 1 : static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()));
+
+  Engine engine(seed);
+  game::GameSession session;
+  session.Install(engine);
+
+  std::string first = options.scene.empty() ? std::string(game::kBootScene) : options.scene;
+  if (!engine.HasScene(first)) {
+    fmt::print(stderr, "neon-tunnel: unknown scene \"{}\"\n", first);
+    return 2;
+  }
+  engine.LoadScene(first);
+
+  const float dt = static_cast<float>(options.dt);
+  size_t next = 0;
+  for (int64_t frame = 0; !options.frames || frame < *options.frames; ++frame) {
+    while (next < script.events.size() && script.events[next].frame <= frame) {
+      ApplyEvent(engine, script.events[next]);
+      ++next;
+    }
+    engine.Step(dt);
+  }
+
+  if (options.reportJson) {
+    nlohmann::json report = BaseReport(engine);
+    session.WriteReport(engine, report);
+    out << report.dump() << '\n';
+  }
+  return 0;
+}
+
+}  // namespace nt::app

@@ -1,0 +1,102 @@
+#include "engine/Engine.h"
+
+#include <cassert>
+
+#include "engine/EngineServices.h"
+#include "engine/Log.h"
+#include "engine/PhysicsWorld.h"
+#include "engine/Routine.h"
+#include "engine/Scene.h"
+
+namespace nt {
+
+namespace {
+Engine* g_current = nullptr;
+}
+
+Engine::Engine(uint64_t seed) : random_(seed), services_(std::make_unique<EngineServices>()) {
+  MakeCurrent();
+}
+
+Engine::~Engine() {
+  MakeCurrent();
+  if (scene_) scene_->DestroyAll();
+  scene_.reset();
+  if (g_current == this) g_current = nullptr;
+}
+
+Engine* Engine::Current() { return g_current; }
+void Engine::MakeCurrent() { g_current = this; }
+
+Log& Engine::log() const { return GlobalLog(); }
+
+void Engine::RegisterScene(std::string name, SceneBuilder builder) {
+  builders_[std::move(name)] = std::move(builder);
+}
+
+bool Engine::HasScene(std::string_view name) const { return builders_.find(name) != builders_.end(); }
+
+std::vector<std::string> Engine::sceneNames() const {
+  std::vector<std::string> names;
+  for (const auto& [name, b] : builders_) names.push_back(name);
+  return names;
+}
+
+void Engine::LoadScene(std::string_view name) {
+  if (!HasScene(name)) {
+    log().Error("Scene \"{}\" is not registered; load ignored", name);
+    return;
+  }
+  if (inFrame_) {
+    pendingScene_ = std::string(name);
+  } else {
+    ApplySceneLoad(std::string(name));
+  }
+}
+
+void Engine::ApplySceneLoad(const std::string& name) {
+  MakeCurrent();
+  if (scene_) {
+    assert(!scene_->iterating() && "scene load applied while the scene is iterated");
+    scene_->DestroyAll();
+    scene_.reset();
+  }
+  auto it = builders_.find(name);
+  scene_ = std::make_unique<Scene>(*this, name);
+  history_.push_back(name);
+  it->second(*scene_);
+  scene_->Awaken();
+}
+
+void Engine::AddFrameEndHook(std::function<void(Engine&)> hook) { frameEndHooks_.push_back(std::move(hook)); }
+
+void Engine::Step(float unscaledDeltaTime) {
+  MakeCurrent();
+  if (unscaledDeltaTime < 0) unscaledDeltaTime = 0;
+  time_.unscaledDeltaTime = unscaledDeltaTime;
+  time_.deltaTime = unscaledDeltaTime * time_.timeScale;
+  time_.unscaledTime += unscaledDeltaTime;
+  time_.time += time_.deltaTime;
+
+  inFrame_ = true;
+  if (scene_) {
+    Scene& s = *scene_;
+    s.RunPendingStarts();
+    s.physics().Step(time_.deltaTime);
+    s.UpdateComponents();
+    s.routines().Step(time_.deltaTime, time_.frameCount);
+    s.CollectDestroyed();
+  }
+  for (auto& hook : frameEndHooks_) hook(*this);
+  inFrame_ = false;
+
+  ++time_.frameCount;
+  input_.EndFrame();
+  if (!pendingScene_.empty()) {
+    std::string name = std::move(pendingScene_);
+    pendingScene_.clear();
+    ApplySceneLoad(name);
+  }
+}
+
+}  // namespace nt

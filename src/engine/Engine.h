@@ -1,0 +1,84 @@
+#pragma once
+// The engine: owns the clock, input, randomness and the loaded scene, and runs
+// one frame at a time:
+//   1. start steps of components that have not started yet
+//   2. physics: integrate bodies, then report contacts (swept)
+//   3. per-frame steps of active components
+//   4. timed routines and tweens
+//   5. end of frame: destroyed objects go, then a pending scene load applies
+// Rendering (front end only) follows Step, outside the engine.
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/Input.h"
+#include "engine/Random.h"
+#include "engine/Time.h"
+
+namespace nt {
+
+class Log;
+class Scene;
+class EngineServices;
+
+using SceneBuilder = std::function<void(Scene&)>;
+
+class Engine {
+ public:
+  explicit Engine(uint64_t seed = 1);
+  Engine(const Engine&) = delete;
+  Engine& operator=(const Engine&) = delete;
+  ~Engine();
+
+  // The engine whose scene singletons are searched. The last constructed (or
+  // stepped) engine is current.
+  static Engine* Current();
+  void MakeCurrent();
+
+  Time& time() { return time_; }
+  const Time& time() const { return time_; }
+  Input& input() { return input_; }
+  Random& random() { return random_; }
+  Log& log() const;
+  EngineServices& services() { return *services_; }
+
+  // --- scenes ---
+  void RegisterScene(std::string name, SceneBuilder builder);
+  bool HasScene(std::string_view name) const;
+  std::vector<std::string> sceneNames() const;
+  // Inside a frame the load is applied at the end of the frame; outside a
+  // frame it is applied at once. Unknown names are logged and ignored.
+  void LoadScene(std::string_view name);
+  bool loadPending() const { return !pendingScene_.empty(); }
+  Scene* scene() const { return scene_.get(); }
+  // Names of the scenes loaded so far, in order.
+  const std::vector<std::string>& sceneHistory() const { return history_; }
+
+  // --- frames ---
+  // One frame with the given unscaled frame time, seconds.
+  void Step(float unscaledDeltaTime);
+  bool inFrame() const { return inFrame_; }
+  // Called after every frame's per-frame work, before a pending scene load.
+  void AddFrameEndHook(std::function<void(Engine&)> hook);
+
+ private:
+  void ApplySceneLoad(const std::string& name);
+
+  Time time_;
+  Input input_;
+  Random random_;
+  std::unique_ptr<EngineServices> services_;
+  std::map<std::string, SceneBuilder, std::less<>> builders_;
+  std::unique_ptr<Scene> scene_;
+  std::string pendingScene_;
+  std::vector<std::string> history_;
+  std::vector<std::function<void(Engine&)>> frameEndHooks_;
+  bool inFrame_ = false;
+};
+
+}  // namespace nt

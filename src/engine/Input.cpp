@@ -1,0 +1,53 @@
+#include "engine/Input.h"
+
+#include <algorithm>
+
+namespace nt {
+
+namespace {
+constexpr std::string_view kKeyNames[] = {"up", "down", "left", "right", "space", "escape",
+                                          "enter", "a", "d", "w", "s", "f11"};
+static_assert(std::size(kKeyNames) == static_cast<size_t>(Key::Count));
+}  // namespace
+
+std::optional<Key> KeyFromName(std::string_view name) {
+  for (size_t i = 0; i < std::size(kKeyNames); ++i) {
+    if (kKeyNames[i] == name) return static_cast<Key>(i);
+  }
+  return std::nullopt;
+}
+
+std::string_view KeyName(Key key) { return kKeyNames[static_cast<size_t>(key)]; }
+
+void Input::EndFrame() {
+  pressed_.fill(false);
+  released_.fill(false);
+  pointerDown_ = false;
+  pointerUp_ = false;
+}
+
+void Input::SetKey(Key k, bool down) {
+  size_t i = Index(k);
+  if (down && !held_[i]) pressed_[i] = true;
+  if (!down && held_[i]) released_[i] = true;
+  held_[i] = down;
+}
+
+void Input::PointerDown(const Vec2& pos) {
+  pointerDown_ = true;
+  pointerHeld_ = true;
+  pointerPosition_ = pos;
+}
+
+void Input::PointerUp(const Vec2& pos) {
+  pointerUp_ = true;
+  pointerHeld_ = false;
+  pointerPosition_ = pos;
+}
+
+void Input::SetTouches(const Touch* touches, int count) {
+  touchCount_ = std::clamp(count, 0, kMaxTouches);
+  for (int i = 0; i < touchCount_; ++i) touches_[static_cast<size_t>(i)] = touches[i];
+}
+
+}  // namespace nt

@@ -1,0 +1,13 @@
+#pragma once
+// Chooses and installs the backends of a run. Headless backends are complete:
+// they keep state and record what they are asked.
+
+namespace nt {
+class Engine;
+}
+
+namespace nt::platform {
+
+void InstallHeadlessBackends(Engine& engine);
+
+}  // namespace nt::platform
