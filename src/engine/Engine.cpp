@@ -82,9 +82,11 @@ void Engine::Step(float unscaledDeltaTime) {
   if (scene_) {
     Scene& s = *scene_;
     s.RunPendingStarts();
+    s.SystemsBeforePhysics(time_.deltaTime);
     s.physics().Step(time_.deltaTime);
     s.UpdateComponents();
     s.routines().Step(time_.deltaTime, time_.frameCount);
+    s.SystemsAfterRoutines(time_.deltaTime);
     s.CollectDestroyed();
   }
   for (auto& hook : frameEndHooks_) hook(*this);

@@ -1,10 +1,11 @@
 #pragma once
 // The engine: owns the clock, input, randomness and the loaded scene, and runs
 // one frame at a time:
-//   1. start steps of components that have not started yet
+//   1. start steps of components that have not started yet, then the scene
+//      systems' input routing (UI pointer events and clicks)
 //   2. physics: integrate bodies, then report contacts (swept)
 //   3. per-frame steps of active components
-//   4. timed routines and tweens
+//   4. timed routines, then the scene systems (tweens, particles)
 //   5. end of frame: destroyed objects go, then a pending scene load applies
 // Rendering (front end only) follows Step, outside the engine.
 

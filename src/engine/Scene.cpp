@@ -156,6 +156,14 @@ void Scene::RunPendingStarts() {
   std::erase(pendingStart_, nullptr);
 }
 
+void Scene::SystemsBeforePhysics(float dt) {
+  for (size_t i = 0; i < systems_.size(); ++i) systems_[i].second->BeforePhysics(dt);
+}
+
+void Scene::SystemsAfterRoutines(float dt) {
+  for (size_t i = 0; i < systems_.size(); ++i) systems_[i].second->AfterRoutines(dt);
+}
+
 void Scene::UpdateComponents() {
   IterGuard guard(iterating_);
   // Components that join during the pass wait for their start step next frame.
@@ -233,6 +241,7 @@ void Scene::DestroyAll() {
   // Children before parents do not matter: objects are freed together.
   objects_.clear();
   prefabs_.clear();
+  systems_.clear();
   live_ = false;
 }
 

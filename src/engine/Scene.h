@@ -10,6 +10,7 @@
 
 #include "engine/GameObject.h"
 #include "engine/Math.h"
+#include "engine/SceneSystem.h"
 
 namespace nt {
 
@@ -58,6 +59,11 @@ class Scene {
   template <class T>
   void FindComponents(std::vector<T*>& out) const;
 
+  // The scene's system of type T (a SceneSystem made with (Scene&)), made on
+  // first use.
+  template <class T>
+  T& GetSystem();
+
   // Every live, non-template object, in creation order.
   const std::vector<std::unique_ptr<GameObject>>& objects() const { return objects_; }
 
@@ -67,7 +73,9 @@ class Scene {
   // After the builder: creation steps of every active object, then start steps.
   void Awaken();
   void RunPendingStarts();
+  void SystemsBeforePhysics(float dt);
   void UpdateComponents();
+  void SystemsAfterRoutines(float dt);
   // End of frame: OnDestroyed and removal of destroyed objects and components.
   void CollectDestroyed();
   // Unload: OnDestroyed for every component, then everything is freed.
@@ -90,6 +98,7 @@ class Scene {
   std::string name_;
   std::unique_ptr<PhysicsWorld> physics_;
   std::unique_ptr<RoutineScheduler> routines_;
+  std::vector<std::pair<const void*, std::unique_ptr<SceneSystem>>> systems_;
   std::vector<std::unique_ptr<GameObject>> objects_;
   std::vector<std::unique_ptr<GameObject>> prefabs_;
   std::vector<Component*> components_;     // live components, creation order
@@ -99,6 +108,16 @@ class Scene {
   int iterating_ = 0;
   bool suspendCreation_ = false;
 };
+
+template <class T>
+T& Scene::GetSystem() {
+  static const char key = 0;  // one address per system type
+  for (auto& [k, sys] : systems_) {
+    if (k == &key) return static_cast<T&>(*sys);
+  }
+  systems_.emplace_back(&key, std::make_unique<T>(*this));
+  return static_cast<T&>(*systems_.back().second);
+}
 
 template <class T>
 T* Scene::FindComponent() const {
