@@ -10,6 +10,8 @@
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/Scene.h"
+#include "engine/UISystem.h"
+#include "platform/HeadlessPlatform.h"
 #include "scenes/GameSession.h"
 
 namespace nt::app {
@@ -32,9 +34,15 @@ void ApplyEvent(Engine& engine, const InputEvent& ev) {
     case InputEvent::Kind::KeyUp:
       in.SetKey(ev.key, false);
       break;
-    case InputEvent::Kind::Press:
-      engine.log().Warning("press {}: no UI button layer in this build", ev.name);
+    case InputEvent::Kind::Press: {
+      if (!engine.scene()) break;
+      using R = UISystem::PressResult;
+      R r = engine.scene()->GetSystem<UISystem>().PressByName(ev.name);
+      if (r == R::NoSuchObject) engine.log().Warning("press {}: no object of that name", ev.name);
+      if (r == R::NoButton) engine.log().Warning("press {}: the object has no button", ev.name);
+      if (r == R::NotPressable) engine.log().Info("press {}: the button is inactive, disabled or not interactable", ev.name);
       break;
+    }
   }
 }
 
@@ -88,6 +96,7 @@ int RunGame(const RunOptions& options, std::ostream& out) {
       options.headless ? 1 : static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()));
 
   Engine engine(seed);
+  platform::InstallHeadlessBackends(engine);
   game::GameSession session;
   session.Install(engine);
 

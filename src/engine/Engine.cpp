@@ -2,6 +2,7 @@
 
 #include <cassert>
 
+#include "engine/AudioBackend.h"
 #include "engine/EngineServices.h"
 #include "engine/Log.h"
 #include "engine/PhysicsWorld.h"
@@ -91,6 +92,8 @@ void Engine::Step(float unscaledDeltaTime) {
   }
   for (auto& hook : frameEndHooks_) hook(*this);
   inFrame_ = false;
+  // Sound runs on real time: a paused game still finishes its sounds.
+  if (auto* audio = services_->Get<AudioBackend>()) audio->Update(unscaledDeltaTime);
 
   ++time_.frameCount;
   input_.EndFrame();

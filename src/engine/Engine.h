@@ -19,6 +19,7 @@
 
 #include "engine/Input.h"
 #include "engine/Random.h"
+#include "engine/Screen.h"
 #include "engine/Time.h"
 
 namespace nt {
@@ -46,7 +47,9 @@ class Engine {
   Input& input() { return input_; }
   Random& random() { return random_; }
   Log& log() const;
-  EngineServices& services() { return *services_; }
+  EngineServices& services() const { return *services_; }
+  Screen& screen() { return screen_; }
+  const Screen& screen() const { return screen_; }
 
   // --- scenes ---
   void RegisterScene(std::string name, SceneBuilder builder);
@@ -73,6 +76,7 @@ class Engine {
   Time time_;
   Input input_;
   Random random_;
+  Screen screen_;
   std::unique_ptr<EngineServices> services_;
   std::map<std::string, SceneBuilder, std::less<>> builders_;
   std::unique_ptr<Scene> scene_;

@@ -1,0 +1,25 @@
+#include "engine/Screen.h"
+
+namespace nt {
+
+void Screen::SetSize(int width, int height) {
+  width_ = width < 1 ? 1 : width;
+  height_ = height < 1 ? 1 : height;
+}
+
+void Screen::RequestDisplayMode(const DisplayModeRequest& r) {
+  // Start steps ask once per scene; keep a short history only.
+  if (requests_.size() >= 64) {
+    requests_.erase(requests_.begin());
+    if (taken_ > 0) --taken_;
+  }
+  requests_.push_back(r);
+}
+
+bool Screen::TakePendingRequest(DisplayModeRequest* out) {
+  if (taken_ >= requests_.size()) return false;
+  *out = requests_[taken_++];
+  return true;
+}
+
+}  // namespace nt

@@ -1,0 +1,59 @@
+#pragma once
+// Textures: pixels made in code (or left empty for render targets), sampled
+// by materials. The front end uploads them on first use and again whenever
+// `version` changes.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace nt {
+
+enum class FilterMode { Point, Bilinear, Trilinear };
+enum class WrapMode { Repeat, Clamp };
+enum class PixelFormat { RGBA8, RGB565, RGBAHalf, Depth };
+
+class Texture {
+ public:
+  Texture() = default;
+  Texture(std::string name, int width, int height) : name(std::move(name)), width_(width), height_(height) {}
+  virtual ~Texture() = default;
+
+  std::string name;
+  FilterMode filterMode = FilterMode::Bilinear;
+  WrapMode wrapMode = WrapMode::Repeat;
+  bool mipmaps = true;
+
+  int width() const { return width_; }
+  int height() const { return height_; }
+  virtual void SetSize(int width, int height);
+
+  // RGBA8 pixels, row by row from the bottom; empty for render targets.
+  const std::vector<uint8_t>& pixels() const { return pixels_; }
+  void SetPixels(std::vector<uint8_t> rgba);
+  uint32_t version() const { return version_; }
+
+ protected:
+  void Touch() { ++version_; }
+
+ private:
+  int width_ = 0;
+  int height_ = 0;
+  std::vector<uint8_t> pixels_;
+  uint32_t version_ = 1;
+};
+
+// A texture cameras draw into.
+class RenderTexture : public Texture {
+ public:
+  RenderTexture(std::string name, int width, int height, int depthBits = 24,
+                PixelFormat format = PixelFormat::RGBA8)
+      : Texture(std::move(name), width, height), depthBits(depthBits), format(format) {
+    mipmaps = false;
+  }
+  int depthBits;
+  PixelFormat format;
+  bool enableRandomWrite = false;
+};
+
+}  // namespace nt
