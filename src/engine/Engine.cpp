@@ -79,6 +79,7 @@ void Engine::Step(float unscaledDeltaTime) {
   time_.unscaledTime += unscaledDeltaTime;
   time_.time += time_.deltaTime;
 
+  input_.BeginFrame(unscaledDeltaTime);
   inFrame_ = true;
   if (scene_) {
     Scene& s = *scene_;

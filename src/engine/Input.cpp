@@ -19,6 +19,20 @@ std::optional<Key> KeyFromName(std::string_view name) {
 
 std::string_view KeyName(Key key) { return kKeyNames[static_cast<size_t>(key)]; }
 
+void Input::BeginFrame(float dt) {
+  int dir = 0;
+  if (GetKey(Key::Left) || GetKey(Key::A)) --dir;
+  if (GetKey(Key::Right) || GetKey(Key::D)) ++dir;
+  float step = kKeyTiltRate * dt;
+  float target = static_cast<float>(dir);
+  if (keyTilt_ < target) keyTilt_ = std::min(keyTilt_ + step, target);
+  if (keyTilt_ > target) keyTilt_ = std::max(keyTilt_ - step, target);
+  acceleration_ = sensor_;
+  if (keyTilt_ != 0.0f || stickTilt_ != 0.0f) {
+    acceleration_.x = std::clamp(sensor_.x + stickTilt_ + keyTilt_, -1.0f, 1.0f);
+  }
+}
+
 void Input::EndFrame() {
   pressed_.fill(false);
   released_.fill(false);

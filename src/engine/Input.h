@@ -27,9 +27,16 @@ class Input {
  public:
   static constexpr int kMaxTouches = 10;
 
+  // Combines the tilt sources for this frame: the device sensor, a gamepad
+  // stick, and the keyboard ramp (left/right arrows and A/D move a virtual
+  // tilt towards -1 or 1 g at kKeyTiltRate per second; release returns it
+  // to 0 at the same rate). Called by the engine at the start of a frame.
+  void BeginFrame(float unscaledDeltaTime);
   // Clears this frame's edges (pressed/released, pointer down/up). Called by
   // the engine after every frame.
   void EndFrame();
+
+  static constexpr float kKeyTiltRate = 4.0f;  // g per second: full tilt in a quarter second
 
   // --- read by components ---
   // Device acceleration in g (x right, y up, z out of the screen).
@@ -47,7 +54,11 @@ class Input {
   const Touch& touch(int i) const { return touches_[static_cast<size_t>(i)]; }
 
   // --- fed by backends ---
-  void SetAcceleration(const Vec3& a) { acceleration_ = a; }
+  // The device's own accelerometer (or the input script's tilt).
+  void SetAcceleration(const Vec3& a) { sensor_ = a; acceleration_ = a; }
+  // A gamepad stick or mouse steering, -1..1, added to the sensor's x.
+  void SetStickTilt(float x) { stickTilt_ = x; }
+  float keyTilt() const { return keyTilt_; }
   void SetKey(Key k, bool down);
   void PointerDown(const Vec2& pos);
   void PointerUp(const Vec2& pos);
@@ -58,7 +69,10 @@ class Input {
   static size_t Index(Key k) { return static_cast<size_t>(k); }
   static constexpr size_t kKeys = static_cast<size_t>(Key::Count);
 
+  Vec3 sensor_{0, 0, 0};
   Vec3 acceleration_{0, 0, 0};
+  float stickTilt_ = 0;
+  float keyTilt_ = 0;
   std::array<bool, kKeys> held_{};
   std::array<bool, kKeys> pressed_{};
   std::array<bool, kKeys> released_{};

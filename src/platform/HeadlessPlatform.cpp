@@ -5,13 +5,16 @@
 #include "engine/AudioBackend.h"
 #include "engine/Engine.h"
 #include "engine/EngineServices.h"
+#include "engine/VibrationBackend.h"
 #include "platform/HeadlessAudio.h"
+#include "platform/HeadlessVibration.h"
 
 namespace nt::platform {
 
 void InstallHeadlessBackends(Engine& engine) {
   EngineServices& s = engine.services();
   s.Set<AudioBackend>(std::make_shared<HeadlessAudio>());
+  s.Set<VibrationBackend>(std::make_shared<HeadlessVibration>());
 }
 
 }  // namespace nt::platform
