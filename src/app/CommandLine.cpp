@@ -4,6 +4,7 @@
 
 #include <CLI/CLI.hpp>
 
+#include "app/PrefsCommand.h"
 #include "app/RunOptions.h"
 #include "app/Runner.h"
 
@@ -26,12 +27,14 @@ int Main(int argc, char** argv) {
   cli.add_option("--report", report, "Print a report on stdout at exit")->check(CLI::IsMember({"json"}));
   cli.add_option("--log", o.logFile, "Write the debug log to FILE");
   cli.add_flag("--verbose", o.verbose, "Print the debug log on stderr");
+  PrefsCommand prefs(cli);
 
   try {
     cli.parse(argc, argv);
   } catch (const CLI::ParseError& e) {
     return cli.exit(e);
   }
+  if (prefs.selected()) return prefs.Run(o.dataDir.empty() ? DefaultDataDir() : o.dataDir, std::cout, std::cerr);
   if (frames >= 0) o.frames = frames;
   if (*seedOpt) o.seed = seed;
   o.reportJson = report == "json";

@@ -1,7 +1,9 @@
 #include "app/Runner.h"
 
 #include <chrono>
+#include <cmath>
 #include <filesystem>
+#include <optional>
 #include <ostream>
 
 #include <nlohmann/json.hpp>
@@ -9,6 +11,7 @@
 #include "app/InputScript.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
+#include "engine/PrefsStore.h"
 #include "engine/Scene.h"
 #include "engine/UISystem.h"
 #include "platform/HeadlessPlatform.h"
@@ -49,7 +52,7 @@ void ApplyEvent(Engine& engine, const InputEvent& ev) {
 nlohmann::json BaseReport(const Engine& engine) {
   nlohmann::json r;
   r["frames"] = engine.time().frameCount;
-  r["seconds"] = engine.time().time;
+  r["seconds"] = std::round(engine.time().time * 1e6) / 1e6;
   r["scene"] = engine.scene() ? engine.scene()->name() : std::string();
   r["scenes"] = engine.sceneHistory();
   const Log& log = engine.log();
@@ -74,6 +77,15 @@ int RunGame(const RunOptions& options, std::ostream& out) {
     } else {
       log.AddSink(sink);
     }
+  }
+
+  // The save folder's store is the one the game reads and writes for this run
+  // (it stops being active when it goes out of scope); with no folder
+  // (in-process callers) the in-memory store stays active.
+  std::optional<PrefsStore> prefs;
+  if (!options.dataDir.empty()) {
+    prefs.emplace(options.dataDir);
+    PrefsStore::SetActive(&*prefs);
   }
 
   InputScript script;

@@ -21,7 +21,12 @@ Log& Component::log() const { return engine().log(); }
 Random& Component::random() const { return engine().random(); }
 
 void Component::StartRoutine(Routine routine) {
-  scene().routines().Start(std::move(routine), alive_, engine().time().frameCount);
+  // Between frames (a start step at a scene load) the coming frame's time is
+  // still ahead, so it counts towards the routine's first wait.
+  const Engine& e = engine();
+  int64_t frame = e.time().frameCount;
+  if (!e.inFrame()) --frame;
+  scene().routines().Start(std::move(routine), alive_, frame);
 }
 
 }  // namespace nt

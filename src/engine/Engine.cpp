@@ -21,6 +21,8 @@ Engine::Engine(uint64_t seed) : random_(seed), services_(std::make_unique<Engine
 
 Engine::~Engine() {
   MakeCurrent();
+  // Shutting down: a load asked for by a destroyed call is never applied.
+  loading_ = true;
   if (scene_) scene_->DestroyAll();
   scene_.reset();
   if (g_current == this) g_current = nullptr;
@@ -48,25 +50,36 @@ void Engine::LoadScene(std::string_view name) {
     log().Error("Scene \"{}\" is not registered; load ignored", name);
     return;
   }
-  if (inFrame_) {
+  if (inFrame_ || loading_) {
     pendingScene_ = std::string(name);
   } else {
     ApplySceneLoad(std::string(name));
   }
 }
 
-void Engine::ApplySceneLoad(const std::string& name) {
+void Engine::ApplySceneLoad(const std::string& first) {
+  // A destroyed, creation or start call may ask for another scene. The scene
+  // those calls run in must not be unloaded under them, so such a request
+  // waits until this load has finished and is applied right after it.
   MakeCurrent();
-  if (scene_) {
-    assert(!scene_->iterating() && "scene load applied while the scene is iterated");
-    scene_->DestroyAll();
-    scene_.reset();
+  loading_ = true;
+  std::string name = first;
+  for (;;) {
+    if (scene_) {
+      assert(!scene_->iterating() && "scene load applied while the scene is iterated");
+      scene_->DestroyAll();
+      scene_.reset();
+    }
+    auto it = builders_.find(name);
+    scene_ = std::make_unique<Scene>(*this, name);
+    history_.push_back(name);
+    it->second(*scene_);
+    scene_->Awaken();
+    if (pendingScene_.empty()) break;
+    name = std::move(pendingScene_);
+    pendingScene_.clear();
   }
-  auto it = builders_.find(name);
-  scene_ = std::make_unique<Scene>(*this, name);
-  history_.push_back(name);
-  it->second(*scene_);
-  scene_->Awaken();
+  loading_ = false;
 }
 
 void Engine::AddFrameEndHook(std::function<void(Engine&)> hook) { frameEndHooks_.push_back(std::move(hook)); }

@@ -84,6 +84,7 @@ class Engine {
   std::vector<std::string> history_;
   std::vector<std::function<void(Engine&)>> frameEndHooks_;
   bool inFrame_ = false;
+  bool loading_ = false;  // inside ApplySceneLoad: further loads wait for it
 };
 
 }  // namespace nt

@@ -200,7 +200,9 @@ void PhysicsWorld::Step(float dt) {
     if (!c->isActiveAndEnabled()) continue;
     Rigidbody* rb = c->attachedRigidbody();
     uint64_t stamp = TeleportStamp(*c, rb);
-    bool continuous = c->lastStep_ == step_ - 1 && c->seenStamp_ == stamp;
+    // lastStep_ 0: never stepped (new, or the world's first step), so there
+    // is no earlier shape to sweep from.
+    bool continuous = c->lastStep_ != 0 && c->lastStep_ + 1 == step_ && c->seenStamp_ == stamp;
     c->start_ = continuous ? c->last_ : c->worldShape();
     active_.push_back(c);
   }

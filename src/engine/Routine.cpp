@@ -2,6 +2,10 @@
 
 namespace nt {
 
+namespace {
+constexpr double kWaitSlackSeconds = 1e-5;
+}
+
 RoutineScheduler::~RoutineScheduler() { Clear(); }
 
 void RoutineScheduler::Clear() {
@@ -19,7 +23,7 @@ void RoutineScheduler::Start(Routine routine, std::weak_ptr<const bool> ownerAli
     h.destroy();
     return;
   }
-  entries_.push_back({h, std::move(ownerAlive), frame});
+  entries_.push_back({h, std::move(ownerAlive), frame, h.promise().waitSeconds});
 }
 
 void RoutineScheduler::Step(float deltaTime, int64_t frame) {
@@ -33,21 +37,22 @@ void RoutineScheduler::Step(float deltaTime, int64_t frame) {
       e.handle = nullptr;
       continue;
     }
-    auto& p = e.handle.promise();
-    bool resume = false;
-    if (p.waitFrame) {
-      resume = frame > e.frame;
-    } else {
-      p.waitSeconds -= deltaTime;
-      resume = p.waitSeconds <= 0;
+    // The frame a wait began in was already on the clock: it does not count.
+    if (frame <= e.frame) continue;
+    if (!e.handle.promise().waitFrame) {
+      e.remaining -= deltaTime;
+      // Frame times such as 1/60 are not exact in float; without the slack
+      // a wait of whole frames would end one frame late.
+      if (e.remaining > kWaitSlackSeconds) continue;
     }
-    if (!resume) continue;
     e.frame = frame;
     Routine::Handle h = e.handle;
     h.resume();  // may append to entries_; use the handle copy, not the reference
     if (h.done()) {
       h.destroy();
       entries_[i].handle = nullptr;
+    } else {
+      entries_[i].remaining = h.promise().waitSeconds;
     }
   }
   std::erase_if(entries_, [](const Entry& e) { return e.handle == nullptr; });

@@ -83,6 +83,9 @@ class RoutineScheduler {
   RoutineScheduler& operator=(const RoutineScheduler&) = delete;
 
   // Runs the routine up to its first wait, then keeps it while the owner lives.
+  // `frame` is the last frame whose time had already passed when the routine
+  // started: the frame under way, or the one before the next when started
+  // between frames. Waits count from the frame after it.
   void Start(Routine routine, std::weak_ptr<const bool> ownerAlive, int64_t frame);
   void Step(float deltaTime, int64_t frame);
   size_t size() const { return entries_.size(); }
@@ -92,7 +95,8 @@ class RoutineScheduler {
   struct Entry {
     Routine::Handle handle;
     std::weak_ptr<const bool> owner;
-    int64_t frame;  // frame of the last resume: NextFrame waits for a later one
+    int64_t frame;     // frame the current wait began in: waits count from the next one
+    double remaining;  // seconds left of a WaitSeconds, counted in double
   };
   std::vector<Entry> entries_;
 };

@@ -200,21 +200,24 @@ void Scene::Destroy(Component* component) {
 }
 
 void Scene::FinalDestroy(Component& c) {
+  // Once only: attached_ doubles as "not finished yet".
+  if (!c.attached_) return;
+  c.attached_ = false;
   if (c.created_) c.OnDestroyed();
-  if (c.attached_) {
-    c.attached_ = false;
-    c.OnDetach();
-  }
+  c.OnDetach();
 }
 
 void Scene::CollectDestroyed() {
   if (!pendingDestroy_) return;
-  pendingDestroy_ = false;
   assert(!iterating() && "scene changed while being iterated");
-  // Destroyed calls first (a call may destroy more; loop until quiet).
-  for (size_t i = 0; i < components_.size(); ++i) {
-    Component* c = components_[i];
-    if (c->destroyed_) FinalDestroy(*c);
+  // Destroyed calls first. A call may destroy more, also components already
+  // passed over, so repeat until quiet: nothing is freed unfinished.
+  while (pendingDestroy_) {
+    pendingDestroy_ = false;
+    for (size_t i = 0; i < components_.size(); ++i) {
+      Component* c = components_[i];
+      if (c->destroyed_) FinalDestroy(*c);
+    }
   }
   std::erase_if(components_, [](Component* c) { return c->destroyed_; });
   std::erase_if(pendingStart_, [](Component* c) { return c->destroyed_; });

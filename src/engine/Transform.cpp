@@ -70,11 +70,9 @@ Vec3 Transform::InverseTransformPoint(const Vec3& world) const {
 }
 
 void Transform::RotateAround(const Vec3& point, const Vec3& axis, float degrees) {
+  // A turn is continuous motion, not a jump: contacts are still swept across it.
   Quat q = AngleAxis(degrees, axis);
-  Vec3 p = position();
-  Quat r = rotation();
-  SetPosition(point + q * (p - point));
-  SetRotation(q * r);
+  SetWorldPoseFromPhysics(point + q * (position() - point), q * rotation());
 }
 
 void Transform::LookAt(const Vec3& target, const Vec3& worldUp) {
@@ -102,11 +100,8 @@ void Transform::Rotate(const Vec3& axis, float degrees, Space space) {
 }
 
 void Transform::Translate(const Vec3& delta, Space space) {
-  if (space == Space::Self) {
-    SetPosition(position() + rotation() * delta);
-  } else {
-    SetPosition(position() + delta);
-  }
+  Vec3 d = space == Space::Self ? rotation() * delta : delta;
+  SetWorldPoseFromPhysics(position() + d, rotation());
 }
 
 void Transform::DetachFromParent() {

@@ -72,11 +72,12 @@ class Transform {
   Transform* Find(std::string_view name) const;
   bool IsChildOf(const Transform& ancestor) const;
 
-  // Bumped by every explicit pose change of this object (not by physics
-  // integration). Physics treats a bump as a teleport: no sweep across it.
+  // Bumped by every explicit placement of this object (the Set* calls and
+  // SetParent), not by continuous motion (physics integration, RotateAround,
+  // Translate). Physics treats a bump as a teleport: no sweep across it.
   uint32_t teleportStamp() const { return teleportStamp_; }
 
-  // Physics integration moves bodies without counting as a teleport.
+  // Continuous motion (physics integration, turns) that is not a teleport.
   void SetWorldPoseFromPhysics(const Vec3& position, const Quat& rotation);
 
  private:

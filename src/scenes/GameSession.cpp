@@ -1,16 +1,74 @@
 #include "scenes/GameSession.h"
 
+#include <cmath>
+
 #include <nlohmann/json.hpp>
 
 #include "engine/Engine.h"
+#include "engine/Scene.h"
 #include "scenes/SceneBuilders.h"
+#include "ui/CurtainController.h"
 
 namespace nt::game {
 
+namespace {
+// Report floats rounded to a millionth: a fade that ends 3e-7 short of 0
+// after 60 float steps reads as the 0 it is.
+double Tidy(double v) { return std::round(v * 1e6) / 1e6; }
+}  // namespace
+
 void GameSession::Install(Engine& engine) {
   engine.RegisterScene(std::string(kBootScene), BuildBoot);
+  engine.RegisterScene(kInitSecondScene, BuildInitSecond);
+  engine.RegisterScene(kTitleScene, BuildTitle);
+  engine.RegisterScene(kInGameScene, BuildInGameTest);
+  runs_.reserve(64);
+  engine.AddFrameEndHook([this](Engine& e) { ObserveFrame(e); });
 }
 
-void GameSession::WriteReport(Engine& /*engine*/, nlohmann::json& /*report*/) const {}
+void GameSession::ObserveFrame(Engine& engine) {
+  Scene* scene = engine.scene();
+  if (!scene) return;
+  GameManager* gm = watched_.get();
+  if (!gm || &gm->scene() != scene) {
+    gm = scene->FindComponent<GameManager>();
+    watched_.Reset(gm);
+    lastState_ = 0;
+  }
+  if (!gm) return;
+  if (lastState_ == 0 && (gm->gameState == 1 || gm->gameState == 2)) {
+    runs_.push_back({engine.time().frameCount, gm->addScoreTmp, gm->colorState, gm->breakGemCnt, gm->reviveFlag});
+  }
+  lastState_ = gm->gameState;
+}
+
+void GameSession::WriteReport(Engine& engine, nlohmann::json& report) const {
+  nlohmann::json runs = nlohmann::json::array();
+  for (const RunEnd& r : runs_) {
+    runs.push_back({{"endFrame", r.endFrame},
+                    {"score", r.score},
+                    {"colorState", r.colorState},
+                    {"breakGemCnt", r.breakGemCnt},
+                    {"revived", r.revived}});
+  }
+  report["runs"] = runs;
+
+  Scene* scene = engine.scene();
+  if (!scene) return;
+  // Searched without the singleton accessor: a scene without a run is not
+  // worth a warning here.
+  if (auto* gm = scene->FindComponent<GameManager>()) {
+    nlohmann::json run = {{"gameState", gm->gameState},
+                          {"playerSpeed", Tidy(gm->playerSpeed)},
+                          {"maxPlayerSpeed", Tidy(gm->maxPlayerSpeed)},
+                          {"score", gm->score},
+                          {"addScoreTmp", gm->addScoreTmp},
+                          {"colorState", gm->colorState},
+                          {"breakGemCnt", gm->breakGemCnt},
+                          {"reviveFlag", gm->reviveFlag}};
+    if (auto* curtain = scene->FindComponent<CurtainController>()) run["curtainAlpha"] = Tidy(curtain->curtainAlpha);
+    report["run"] = run;
+  }
+}
 
 }  // namespace nt::game

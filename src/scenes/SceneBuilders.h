@@ -8,6 +8,13 @@ class Scene;
 
 namespace nt::game {
 
+inline constexpr char kInGameScene[] = "InGameTest";
+inline constexpr char kTitleScene[] = "Title";
+inline constexpr char kInitSecondScene[] = "InitSecond";
+
 void BuildBoot(Scene& scene);
+void BuildInitSecond(Scene& scene);
+void BuildTitle(Scene& scene);
+void BuildInGameTest(Scene& scene);
 
 }  // namespace nt::game

@@ -1,0 +1,39 @@
+#include "core/InitializeGame.h"
+
+#include <algorithm>
+
+#include "engine/Engine.h"
+#include "engine/Math.h"
+#include "engine/Screen.h"
+
+namespace nt::game {
+
+TargetSize FiveHundredLineSize(int screenWidth, int screenHeight) {
+  float s = screenHeight > 0 ? std::min(500.0f / static_cast<float>(screenHeight), 1.0f) : 1.0f;
+  return {TruncToInt(static_cast<float>(screenWidth) * s), TruncToInt(static_cast<float>(screenHeight) * s)};
+}
+
+void InitializeGame::SizeRenderTargets() {
+  const Screen& screen = engine().screen();
+  TargetSize size = FiveHundredLineSize(screen.width(), screen.height());
+  width = size.width;
+  height = size.height;
+  for (RenderTexture* rt : {renderTexture_Title.get(), renderTexture_InGame.get()}) {
+    if (!rt) continue;
+    rt->enableRandomWrite = true;
+    int w = rt->width() != width ? width : rt->width();
+    int h = rt->height() != height ? height : rt->height();
+    rt->SetSize(w, h);
+  }
+}
+
+void InitializeGame::OnCreate() { SizeRenderTargets(); }
+
+void InitializeGame::OnStart() {}
+
+void InitializeGame::OnUpdate() {
+  initTime += time().deltaTime;
+  if (initTime >= bootSeconds()) engine().LoadScene(TITLE);
+}
+
+}  // namespace nt::game

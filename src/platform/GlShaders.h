@@ -1,0 +1,47 @@
+#pragma once
+// The GLSL ES 3.00 programs of the renderer, compiled once per context.
+// Every program shares one vertex layout (GlVertex attributes) and one set of
+// uniform names; a location is -1 where a program does not use the uniform,
+// and setting it is then a no-op.
+
+#include <epoxy/gl.h>
+
+#include <string>
+
+namespace nt::platform {
+
+// Vertex attribute slots shared by every program.
+enum GlAttrib : GLuint { kAttribPosition = 0, kAttribNormal = 1, kAttribUv = 2, kAttribColor = 3 };
+
+// Texture units.
+enum GlTextureUnit : GLint { kUnitMain = 0, kUnitDissolve = 1 };
+
+struct GlProgram {
+  GLuint id = 0;
+  GLint uMvp = -1;       // mat4: object (or world, for streamed geometry) to clip
+  GLint uModel = -1;     // mat4: object to world
+  GLint uCamPos = -1;    // vec3: camera position, world
+  GLint uMainSt = -1;    // vec4: main texture scale (xy) and offset (zw)
+  GLint uColor = -1;     // vec4: "_Color" (or the tint of unlit shaders)
+  GLint uColor2 = -1;    // vec4: "_SecondaryColor", "_TintColor" or "_GlowColor"
+  GLint uParams = -1;    // vec4: shader-specific numbers (see the sources)
+  GLint uFade = -1;      // vec4: distance fade start, end (x, y)
+  GLint uMainTex = -1;   // sampler2D
+  GLint uDissolveTex = -1;
+};
+
+class GlShaders {
+ public:
+  // Compiles and links every program; false (with the compiler's log in
+  // *error) if any fails.
+  bool Build(std::string* error);
+  void Release();
+
+  GlProgram unlitColor, unlitTexture, stage, titleBackground, additiveTint;
+  GlProgram particles, line, blit, uiImage, uiText;
+
+ private:
+  bool Make(GlProgram& p, const char* name, const char* vertex, const char* fragment, std::string* error);
+};
+
+}  // namespace nt::platform

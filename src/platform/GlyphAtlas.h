@@ -1,0 +1,77 @@
+#pragma once
+// Signed-distance glyphs of one font face in a texture atlas, rendered by
+// FreeType at a base size. Printable ASCII is made at load; other characters
+// are added the first time they are asked for (a character the font lacks
+// draws as nothing). The atlas is an engine texture whose version changes
+// when glyphs are added, so the renderer re-uploads it then.
+//
+// Distances: 0.5 (128) is the outline, 1 is `spread` pixels inside it at the
+// base size, 0 as far outside.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/Texture.h"
+
+namespace nt::platform {
+
+struct Glyph {
+  // All in base-size pixels; the quad includes the distance field's margin.
+  float advance = 0;
+  float left = 0, top = 0;        // quad's offset from the pen (top is up)
+  float width = 0, height = 0;    // quad size
+  float u0 = 0, v0 = 0, u1 = 0, v1 = 0;  // atlas UVs (v0 bottom)
+  bool visible = false;
+};
+
+class GlyphAtlas {
+ public:
+  static constexpr int kBaseSize = 48;  // pixels per em in the atlas
+  static constexpr int kSpread = 12;    // distance field reach, base pixels
+
+  GlyphAtlas();
+  ~GlyphAtlas();
+  GlyphAtlas(const GlyphAtlas&) = delete;
+  GlyphAtlas& operator=(const GlyphAtlas&) = delete;
+
+  // Loads the font and makes the ASCII glyphs; false (with a log line) when
+  // the file cannot be read.
+  bool Load(const std::string& fontPath);
+  bool loaded() const { return face_ != nullptr; }
+
+  // The glyph of a code point (made now if new).
+  const Glyph& Get(uint32_t codepoint);
+  float ascender() const { return ascender_; }
+  float descender() const { return descender_; }  // negative
+  float lineHeight() const { return lineHeight_; }
+
+  const std::shared_ptr<Texture>& texture() const { return texture_; }
+  // Publishes glyphs added since the last call into the texture.
+  void Flush();
+
+ private:
+  bool Render(uint32_t codepoint, Glyph& out);
+
+  void* library_ = nullptr;  // FT_Library
+  void* face_ = nullptr;     // FT_Face
+  std::shared_ptr<Texture> texture_;
+  std::vector<uint8_t> pixels_;
+  int size_ = 1024;
+  int penX_ = 1, penY_ = 1, rowHeight_ = 0;
+  bool dirty_ = false;
+  bool full_ = false;
+  float ascender_ = 0, descender_ = 0, lineHeight_ = 0;
+  Glyph ascii_[128];
+  std::unordered_map<uint32_t, Glyph> others_;
+  Glyph missing_;
+};
+
+// Decodes one UTF-8 code point starting at text[i] and advances i; broken
+// sequences give U+FFFD and skip one byte.
+uint32_t NextCodepoint(std::string_view text, size_t& i);
+
+}  // namespace nt::platform

@@ -1,0 +1,81 @@
+#pragma once
+// The game's look, made in code once per process on first use: render
+// targets, meshes, textures and the shared materials. Scene builders hand
+// these to renderers; the shared materials outlive scenes, so components that
+// change them put them back when they go (and tests can call
+// ResetSharedMaterials()).
+//
+// Sizes, in local units (objects scale them):
+//   tunnelMesh      open tube around the z axis, radius 1, z from -20 to 40,
+//                   seen from inside; U repeats 4 times around, V once every
+//                   2 units along z (30 times), so scrolled offsets wrap
+//                   seamlessly at whole numbers
+//   backgroundMesh  1 x 1 quad facing -z, UV 0..1: scale it up behind the
+//                   tunnel's far end or as a title plane
+//   normalGemMesh   a cut gem about 0.016 across, made for the gem pool's
+//                   scale of 8 (about 0.13 units across in play)
+//   bonusGemMesh    a taller, six-facet cut of the same size class
+//   ringMesh        a thin ring around the z axis, radius 0.9
+//   cubeMesh        unit cube; sphereMesh diameter 1; quadMesh 1 x 1 facing -z
+
+#include <array>
+#include <memory>
+#include <string_view>
+
+#include "engine/Material.h"
+#include "engine/Math.h"
+#include "engine/Mesh.h"
+#include "engine/Texture.h"
+
+namespace nt::game {
+
+class GameAssets {
+ public:
+  // Built on the first call (a few milliseconds), then shared.
+  static GameAssets& Get();
+
+  GameAssets(const GameAssets&) = delete;
+  GameAssets& operator=(const GameAssets&) = delete;
+
+  // The shared targets the title and in-game cameras draw into; the boot
+  // scenes size them by the screen (888 x 500 until then). Point filtered:
+  // hard pixels, and the cheapest scale-up.
+  std::shared_ptr<RenderTexture> renderTextureInGame, renderTextureTitle;
+
+  std::shared_ptr<Mesh> tunnelMesh, backgroundMesh, normalGemMesh, bonusGemMesh, ringMesh, cubeMesh, sphereMesh,
+      quadMesh;
+
+  // Tiling surface patterns (grey on black; the shaders colour them).
+  std::shared_ptr<Texture> gridTexture, circuitTexture, binaryTexture;
+  // Soft round dot for particles and a wide soft glow for shells and auras.
+  std::shared_ptr<Texture> particleTexture, glowTexture;
+  // Dissolve masks by pattern number: slots 1 to 7 are filled, 0, 8 and 9
+  // stay empty. Grey levels decide which parts change colour first.
+  std::array<std::shared_ptr<Texture>, 10> dissolveTextures;
+
+  // Shared materials.
+  std::shared_ptr<Material> stageMaterial;            // Stage, over the grid
+  std::shared_ptr<Material> titleBackgroundMaterial;  // TitleBackground, over the circuit
+  std::shared_ptr<Material> quadScrollMaterial;       // Unlit/Texture over the digits, additive
+  std::shared_ptr<Material> playerShellMaterial;      // Additive/Tint over the glow
+  std::shared_ptr<Material> glowTextMaterial;         // UI/GlowText
+
+  // A fresh material of a shader with that shader's sensible defaults
+  // (textures, tint, additive flag and render queue for the additive ones).
+  std::shared_ptr<Material> NewMaterial(std::string_view shader) const;
+
+  // Puts every shared material back to its first values.
+  void ResetSharedMaterials();
+
+  static constexpr int kInitialTargetWidth = 888;
+  static constexpr int kInitialTargetHeight = 500;
+  static constexpr Color kEmerald{0, 1, 1, 1};
+
+ private:
+  GameAssets();
+  void BuildMeshes();
+  void BuildTextures();
+  void BuildMaterials();
+};
+
+}  // namespace nt::game

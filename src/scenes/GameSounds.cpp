@@ -1,0 +1,618 @@
+#include "scenes/GameSounds.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace nt::game {
+
+namespace {
+
+constexpr int kRate = GameSounds::kSampleRate;
+constexpr float kPi = 3.14159265f;
+constexpr float kTau = 2.0f * kPi;
+
+int Samples(float seconds) { return static_cast<int>(std::lround(seconds * static_cast<float>(kRate))); }
+float Seconds(int samples) { return static_cast<float>(samples) / static_cast<float>(kRate); }
+float MidiHz(float note) { return 440.0f * std::exp2((note - 69.0f) / 12.0f); }
+
+// xorshift32 with a fixed seed per sound: the same samples on every run.
+class Noise {
+ public:
+  explicit Noise(uint32_t seed) : s_(seed ? seed : 1) {}
+  // Uniform in [-1, 1).
+  float Next() {
+    s_ ^= s_ << 13;
+    s_ ^= s_ >> 17;
+    s_ ^= s_ << 5;
+    return static_cast<float>(s_ >> 8) / 8388608.0f - 1.0f;
+  }
+  // Uniform in [0, 1).
+  float Unit() { return 0.5f * (Next() + 1.0f); }
+
+ private:
+  uint32_t s_;
+};
+
+// A mono float buffer. A looping track wraps writes past its end round to
+// its start, so a note that rings over the seam goes on at the beginning,
+// exactly as it will sound when the clip loops.
+class Track {
+ public:
+  Track(int samples, bool loop) : s_(static_cast<size_t>(samples), 0.0f), loop_(loop) {}
+  int size() const { return static_cast<int>(s_.size()); }
+  bool loop() const { return loop_; }
+  void Add(int i, float v) {
+    const int n = size();
+    if (loop_) {
+      i %= n;
+      if (i < 0) i += n;
+    } else if (i < 0 || i >= n) {
+      return;
+    }
+    s_[static_cast<size_t>(i)] += v;
+  }
+  float& operator[](int i) { return s_[static_cast<size_t>(i)]; }
+  const std::vector<float>& data() const { return s_; }
+
+ private:
+  std::vector<float> s_;
+  bool loop_;
+};
+
+// Linear attack, exponential decay (tau 0: none), and a linear release into
+// the note's end so nothing stops on a non-zero sample.
+float Env(float t, float dur, float attack, float tau, float release = 0.005f) {
+  if (t < 0 || t >= dur) return 0;
+  float e = attack > 0 ? std::min(1.0f, t / attack) : 1.0f;
+  if (tau > 0) e *= std::exp(-t / tau);
+  if (release > 0 && dur - t < release) e *= (dur - t) / release;
+  return e;
+}
+
+float PolyBlep(float t, float dt) {
+  if (t < dt) {
+    t /= dt;
+    return t + t - t * t - 1.0f;
+  }
+  if (t > 1.0f - dt) {
+    t = (t - 1.0f) / dt;
+    return t * t + t + t + 1.0f;
+  }
+  return 0;
+}
+
+// Phase-accumulating oscillator; saw and square are band-limited (polyBLEP)
+// so high notes do not alias at this low sample rate.
+struct Osc {
+  float phase = 0;
+
+  void Advance(float hz) {
+    phase += hz / static_cast<float>(kRate);
+    phase -= std::floor(phase);
+  }
+  float Sine(float hz) {
+    float v = std::sin(kTau * phase);
+    Advance(hz);
+    return v;
+  }
+  float Tri(float hz) {
+    float v = phase < 0.5f ? 4.0f * phase - 1.0f : 3.0f - 4.0f * phase;
+    Advance(hz);
+    return v;
+  }
+  float Saw(float hz) {
+    float dt = hz / static_cast<float>(kRate);
+    float v = 2.0f * phase - 1.0f - PolyBlep(phase, dt);
+    Advance(hz);
+    return v;
+  }
+  float Square(float hz, float duty = 0.5f) {
+    float dt = hz / static_cast<float>(kRate);
+    float v = phase < duty ? 1.0f : -1.0f;
+    v += PolyBlep(phase, dt);
+    float t2 = phase - duty;
+    if (t2 < 0) t2 += 1.0f;
+    v -= PolyBlep(t2, dt);
+    Advance(hz);
+    return v;
+  }
+};
+
+// State-variable filter (trapezoidal, stable at any cutoff).
+class Svf {
+ public:
+  Svf(float hz = 1000, float q = 0.707f) { Set(hz, q); }
+  void Set(float hz, float q) {
+    float g = std::tan(kPi * std::clamp(hz, 10.0f, 0.45f * static_cast<float>(kRate)) / static_cast<float>(kRate));
+    k_ = 1.0f / q;
+    a1_ = 1.0f / (1.0f + g * (g + k_));
+    a2_ = g * a1_;
+    a3_ = g * a2_;
+  }
+  void Process(float v0) {
+    float v3 = v0 - ic2_;
+    float v1 = a1_ * ic1_ + a2_ * v3;
+    float v2 = ic2_ + a2_ * ic1_ + a3_ * v3;
+    ic1_ = 2.0f * v1 - ic1_;
+    ic2_ = 2.0f * v2 - ic2_;
+    low = v2;
+    band = v1;
+    high = v0 - k_ * v1 - v2;
+  }
+  float low = 0, band = 0, high = 0;
+
+ private:
+  float k_ = 1, a1_ = 0, a2_ = 0, a3_ = 0, ic1_ = 0, ic2_ = 0;
+};
+
+class OnePole {
+ public:
+  explicit OnePole(float hz) : a_(1.0f - std::exp(-kTau * hz / static_cast<float>(kRate))) {}
+  float Low(float x) { return y_ += a_ * (x - y_); }
+  float High(float x) { return x - Low(x); }
+
+ private:
+  float a_;
+  float y_ = 0;
+};
+
+// Runs a filter chain over a loop's source twice and keeps the second pass:
+// the filters' state at the seam is then what the loop itself leaves there.
+template <class Step>
+void FilterRound(Track& out, const std::vector<float>& src, Step&& step) {
+  const int n = out.size();
+  for (int pass = 0; pass < 2; ++pass) {
+    for (int i = 0; i < n; ++i) {
+      float y = step(i, src[static_cast<size_t>(i)]);
+      if (pass == 1) out[i] += y;
+    }
+  }
+}
+
+std::shared_ptr<AudioClip> Finish(const char* name, const Track& t, float peak) {
+  const std::vector<float>& s = t.data();
+  float max = 0;
+  for (float v : s) max = std::max(max, std::fabs(v));
+  const float scale = max > 0 ? peak * 32767.0f / max : 0.0f;
+  std::vector<int16_t> out(s.size());
+  for (size_t i = 0; i < s.size(); ++i) {
+    long v = std::lround(s[i] * scale);
+    out[i] = static_cast<int16_t>(std::clamp(v, -32767L, 32767L));
+  }
+  return std::make_shared<AudioClip>(name, kRate, std::move(out));
+}
+
+// ---------------------------------------------------------------- drums
+
+void Kick(Track& t, int start, float gain) {
+  const float dur = 0.32f;
+  Osc o;
+  for (int i = 0, n = Samples(dur); i < n; ++i) {
+    float s = Seconds(i);
+    float hz = 48.0f + 110.0f * std::exp(-s / 0.035f);
+    t.Add(start + i, gain * Env(s, dur, 0.001f, 0.11f) * std::tanh(1.5f * o.Sine(hz)));
+  }
+}
+
+void Hat(Track& t, int start, Noise& rng, float gain) {
+  const float dur = 0.06f;
+  OnePole hp(6000);
+  for (int i = 0, n = Samples(dur); i < n; ++i) {
+    t.Add(start + i, gain * Env(Seconds(i), dur, 0.0005f, 0.018f) * hp.High(rng.Next()));
+  }
+}
+
+void Clap(Track& t, int start, Noise& rng, float gain) {
+  const float dur = 0.22f;
+  Svf bp(1300, 1.2f);
+  Osc body;
+  for (int i = 0, n = Samples(dur); i < n; ++i) {
+    float s = Seconds(i);
+    bp.Process(rng.Next());
+    float v = bp.band * Env(s, dur, 0.001f, 0.06f) + 0.5f * body.Sine(190) * Env(s, dur, 0.001f, 0.035f);
+    t.Add(start + i, gain * v);
+  }
+}
+
+// ---------------------------------------------------------------- voices
+
+void BassNote(Track& t, int start, int length, float hz, float gain) {
+  const float dur = Seconds(length);
+  Osc a, b;
+  Svf lp;
+  for (int i = 0; i < length; ++i) {
+    float s = Seconds(i);
+    lp.Set(250.0f + 1100.0f * std::exp(-s / 0.07f), 1.4f);
+    lp.Process(0.6f * a.Saw(hz) + 0.6f * b.Saw(hz * 1.006f));
+    t.Add(start + i, gain * Env(s, dur, 0.003f, 0.3f, 0.01f) * lp.low);
+  }
+}
+
+void ArpNote(Track& t, int start, float hz, float gain) {
+  const float dur = 0.18f;
+  Osc o;
+  OnePole lp(3200);
+  for (int i = 0, n = Samples(dur); i < n; ++i) {
+    float s = Seconds(i);
+    t.Add(start + i, gain * Env(s, dur, 0.002f, 0.07f) * lp.Low(o.Square(hz, 0.3f)));
+  }
+}
+
+void PadNote(Track& t, int start, float dur, float hz, float gain, float attack, float release, bool soft) {
+  Osc a, b, c;
+  OnePole lp(soft ? 900.0f : 1300.0f);
+  for (int i = 0, n = Samples(dur); i < n; ++i) {
+    float s = Seconds(i);
+    float v = soft ? 0.7f * a.Tri(hz * 0.996f) + 0.7f * b.Tri(hz * 1.004f) + 0.4f * c.Sine(hz * 2.0f)
+                   : 0.5f * a.Saw(hz * 0.996f) + 0.5f * b.Saw(hz * 1.004f);
+    t.Add(start + i, gain * Env(s, dur, attack, 0, release) * lp.Low(v));
+  }
+}
+
+void SineBell(Track& t, int start, float dur, float hz, float gain, float tau) {
+  // Inharmonic partials make it ring like struck metal rather than a beep.
+  static constexpr float kRatio[] = {1.0f, 2.01f, 3.0f, 4.17f};
+  static constexpr float kGain[] = {1.0f, 0.5f, 0.3f, 0.2f};
+  static constexpr float kTauScale[] = {1.0f, 0.6f, 0.35f, 0.2f};
+  for (size_t p = 0; p < std::size(kRatio); ++p) {
+    if (hz * kRatio[p] > 0.45f * static_cast<float>(kRate)) break;  // would fold back as a false tone
+    Osc o;
+    for (int i = 0, n = Samples(dur); i < n; ++i) {
+      float s = Seconds(i);
+      t.Add(start + i, gain * kGain[p] * Env(s, dur, 0.002f, tau * kTauScale[p], 0.02f) * o.Sine(hz * kRatio[p]));
+    }
+  }
+}
+
+// ---------------------------------------------------------------- music
+
+std::shared_ptr<AudioClip> MakeBgmInGame() {
+  constexpr int kBeat = 10500;  // 126 bpm: a whole number of samples per beat
+  constexpr int kBar = 4 * kBeat;
+  Track t(4 * kBar, true);
+  Noise rng(0x5EED01);
+  // Am - F - C - G, bass one octave under the roots.
+  const int roots[4] = {45, 41, 48, 43};
+  const int chords[4][3] = {{57, 60, 64}, {53, 57, 60}, {55, 60, 64}, {55, 59, 62}};
+  for (int beat = 0; beat < 16; ++beat) {
+    Kick(t, beat * kBeat, 0.9f);
+    Hat(t, beat * kBeat + kBeat / 2, rng, 0.22f);
+    if (beat % 2 == 1) Clap(t, beat * kBeat, rng, 0.35f);
+  }
+  for (int bar = 0; bar < 4; ++bar) {
+    for (int e = 0; e < 8; ++e) {
+      // Root and octave in turn: the driving eighth-note bounce.
+      float note = static_cast<float>(roots[bar] - 12 + (e % 2 ? 12 : 0));
+      BassNote(t, bar * kBar + e * kBeat / 2, kBeat / 2, MidiHz(note), 0.55f);
+    }
+    static constexpr int kArp[16] = {0, 1, 2, 3, 2, 1, 0, 2, 0, 1, 2, 3, 2, 3, 1, 2};
+    for (int s = 0; s < 16; ++s) {
+      int k = kArp[s];
+      int note = (k == 3 ? chords[bar][0] + 12 : chords[bar][k]) + 12;
+      ArpNote(t, bar * kBar + s * kBeat / 4, MidiHz(static_cast<float>(note)), 0.14f);
+    }
+    for (int note : chords[bar]) {
+      PadNote(t, bar * kBar, Seconds(kBar) + 0.15f, MidiHz(static_cast<float>(note)), 0.09f, 0.2f, 0.2f, false);
+    }
+  }
+  return Finish("bgmInGame", t, 0.7f);
+}
+
+std::shared_ptr<AudioClip> MakeBgmTitle() {
+  constexpr int kBeat = 14700;  // 90 bpm
+  constexpr int kBar = 4 * kBeat;
+  Track t(4 * kBar, true);
+  // Am7 - Fmaj7 - Cmaj7 - G6, slow and open.
+  const int roots[4] = {45, 41, 48, 43};
+  const int chords[4][4] = {{57, 60, 64, 67}, {53, 57, 60, 64}, {55, 59, 60, 64}, {55, 59, 62, 64}};
+  for (int bar = 0; bar < 4; ++bar) {
+    for (int note : chords[bar]) {
+      // Each chord swells in and fades out over the next one's swell.
+      PadNote(t, bar * kBar, Seconds(kBar) + 0.8f, MidiHz(static_cast<float>(note)), 0.08f, 0.8f, 0.9f, true);
+    }
+    // Sub bass under the whole bar.
+    Osc sub;
+    const float dur = Seconds(kBar) + 0.2f;
+    const float hz = MidiHz(static_cast<float>(roots[bar] - 12));
+    for (int i = 0, n = Samples(dur); i < n; ++i) {
+      t.Add(bar * kBar + i, 0.3f * Env(Seconds(i), dur, 0.05f, 0, 0.3f) * sub.Sine(hz));
+    }
+    // Eighth-note arpeggio with a one-second echo.
+    static constexpr int kArp[8] = {0, 2, 1, 3, 2, 1, 3, 2};
+    for (int e = 0; e < 8; ++e) {
+      float arpHz = MidiHz(static_cast<float>(chords[bar][kArp[e]] + 12));
+      for (int echo = 0; echo < 2; ++echo) {
+        Osc o;
+        const float g = echo ? 0.05f : 0.13f;
+        const int start = bar * kBar + e * kBeat / 2 + echo * kRate;
+        for (int i = 0, n = Samples(0.6f); i < n; ++i) {
+          t.Add(start + i, g * Env(Seconds(i), 0.6f, 0.005f, 0.22f) * o.Sine(arpHz));
+        }
+      }
+    }
+    Kick(t, bar * kBar, 0.35f);
+    Kick(t, bar * kBar + 2 * kBeat, 0.25f);
+  }
+  return Finish("bgmTitle", t, 0.6f);
+}
+
+// ---------------------------------------------------------------- loops
+
+std::shared_ptr<AudioClip> MakeWarp() {
+  Track t(Samples(2.0f), true);
+  const int n = t.size();
+  Noise rng(0x5EED02);
+  std::vector<float> src(static_cast<size_t>(n));
+  for (float& v : src) v = rng.Next();
+  Svf bp;
+  OnePole rumble(220);
+  FilterRound(t, src, [&](int i, float x) {
+    // Whole numbers of cycles per loop keep the modulation seamless.
+    float ph = static_cast<float>(i) / static_cast<float>(n);
+    bp.Set(700.0f + 350.0f * std::sin(kTau * 2.0f * ph), 1.6f);
+    bp.Process(x);
+    float v = 0.5f * bp.band + 1.6f * rumble.Low(x);
+    return v * (0.85f + 0.15f * std::sin(kTau * 8.0f * ph));
+  });
+  return Finish("seWarp", t, 0.7f);
+}
+
+std::shared_ptr<AudioClip> MakeTitleNoise() {
+  Track t(kRate, true);  // one second
+  const int n = t.size();
+  Noise rng(0x5EED03);
+  std::vector<float> src(static_cast<size_t>(n));
+  Osc hum;
+  hum.phase = 0.25f;  // the saw's reset away from the seam
+  for (int i = 0; i < n; ++i) {
+    // A 100 Hz buzz (100 whole cycles a loop) with sparse sparks on it.
+    float spark = rng.Unit() < 0.003f ? 1.5f * rng.Next() : 0.0f;
+    src[static_cast<size_t>(i)] = hum.Saw(100) + 0.3f * hum.phase * rng.Next() + spark;
+  }
+  Svf bp;
+  bp.Set(1400, 0.8f);
+  FilterRound(t, src, [&](int i, float x) {
+    bp.Process(x);
+    float ph = static_cast<float>(i) / static_cast<float>(n);
+    return bp.band * (0.75f + 0.25f * std::sin(kTau * 5.0f * ph));
+  });
+  return Finish("seTitleNoise", t, 0.6f);
+}
+
+// ---------------------------------------------------------------- one-shots
+
+std::shared_ptr<AudioClip> MakeBreak() {
+  const float dur = 0.5f;
+  Track t(Samples(dur), false);
+  Noise rng(0x5EED04);
+  for (int p = 0; p < 7; ++p) {
+    float hz = 2400.0f + 4200.0f * rng.Unit();
+    int start = Samples(0.006f * static_cast<float>(p) + 0.01f * rng.Unit());
+    float tau = 0.05f + 0.1f * rng.Unit();
+    float gain = 0.3f + 0.3f * rng.Unit();
+    float len = dur - Seconds(start);
+    Osc o;
+    for (int i = 0, n = Samples(len); i < n; ++i) t.Add(start + i, gain * Env(Seconds(i), len, 0.001f, tau, 0.02f) * o.Sine(hz));
+  }
+  SineBell(t, 0, dur, 3520, 0.35f, 0.18f);
+  OnePole hp(4000);
+  for (int i = 0, n = Samples(0.03f); i < n; ++i) t.Add(i, 0.5f * Env(Seconds(i), 0.03f, 0.0005f, 0.006f) * hp.High(rng.Next()));
+  return Finish("seBreak", t, 0.85f);
+}
+
+std::shared_ptr<AudioClip> MakeVacuum() {
+  const float dur = 0.55f;
+  Track t(Samples(dur), false);
+  Noise rng(0x5EED05);
+  Svf bp;
+  for (int i = 0; i < t.size(); ++i) {
+    float u = Seconds(i) / dur;
+    bp.Set(300.0f * std::pow(10.0f, u), 2.5f);  // sucked upwards: 300 Hz to 3 kHz
+    bp.Process(rng.Next());
+    float swell = std::pow(std::sin(kPi * u), 1.5f);
+    t[i] = swell * bp.band;
+  }
+  return Finish("seVacuum", t, 0.8f);
+}
+
+std::shared_ptr<AudioClip> MakeAction() {
+  const float dur = 0.25f;
+  Track t(Samples(dur), false);
+  Osc o;
+  OnePole lp(4000);
+  for (int i = 0; i < t.size(); ++i) {
+    float s = Seconds(i);
+    float hz = 180.0f + 720.0f * std::exp(-s / 0.05f);
+    t[i] = Env(s, dur, 0.001f, 0.08f) * lp.Low(o.Square(hz));
+  }
+  return Finish("seAction", t, 0.8f);
+}
+
+std::shared_ptr<AudioClip> MakeAction2() {
+  const float dur = 0.3f;
+  Track t(Samples(dur), false);
+  Noise rng(0x5EED06);
+  Svf bp;
+  for (int i = 0; i < t.size(); ++i) {
+    float s = Seconds(i);
+    bp.Set(600.0f + 1900.0f * std::exp(-s / 0.08f), 1.5f);
+    bp.Process(rng.Next());
+    t[i] = Env(s, dur, 0.005f, 0.09f) * bp.band;
+  }
+  return Finish("seAction2", t, 0.8f);
+}
+
+std::shared_ptr<AudioClip> MakeActionBoost() {
+  const float dur = 0.6f;
+  Track t(Samples(dur), false);
+  Noise rng(0x5EED07);
+  Osc a, b;
+  Svf bp(1500, 0.9f);
+  for (int i = 0; i < t.size(); ++i) {
+    float s = Seconds(i);
+    float hz = 200.0f * std::pow(8.0f, std::min(s, 0.5f) / 0.5f);
+    bp.Process(rng.Next());
+    float v = 0.6f * a.Saw(hz) + 0.3f * b.Square(hz * 1.5f) + 0.5f * bp.band * std::min(1.0f, s / 0.3f);
+    t[i] = Env(s, dur, 0.005f, 0.3f, 0.03f) * v;
+  }
+  return Finish("seActionBoost", t, 0.8f);
+}
+
+std::shared_ptr<AudioClip> MakeClick(const char* name, float hz, float tau, float noiseGain, uint32_t seed) {
+  const float dur = 0.07f;
+  Track t(Samples(dur), false);
+  Noise rng(seed);
+  Osc o, h;
+  OnePole hp(3000);
+  for (int i = 0; i < t.size(); ++i) {
+    float s = Seconds(i);
+    float v = o.Sine(hz) + 0.3f * h.Sine(hz * 2.0f);
+    t[i] = Env(s, dur, 0.0007f, tau) * v + noiseGain * Env(s, dur, 0.0003f, 0.002f) * hp.High(rng.Next());
+  }
+  return Finish(name, t, 0.8f);
+}
+
+std::shared_ptr<AudioClip> MakeHit() {
+  const float dur = 0.6f;
+  Track t(Samples(dur), false);
+  Osc o;
+  for (int i = 0; i < t.size(); ++i) {
+    float s = Seconds(i);
+    float hz = 38.0f + 90.0f * std::exp(-s / 0.06f);
+    t[i] = Env(s, dur, 0.001f, 0.16f, 0.02f) * std::tanh(2.5f * o.Sine(hz));
+  }
+  return Finish("seHit", t, 0.95f);
+}
+
+std::shared_ptr<AudioClip> MakeHit2() {
+  const float dur = 0.45f;
+  Track t(Samples(dur), false);
+  Noise rng(0x5EED08);
+  OnePole lp(5000);
+  float held = 0;
+  for (int i = 0; i < t.size(); ++i) {
+    // Sample-and-hold and a few levels only: the crunch of broken glass.
+    if (i % 3 == 0) held = std::round(rng.Next() * 8.0f) / 8.0f;
+    t[i] = Env(Seconds(i), dur, 0.001f, 0.07f, 0.02f) * lp.Low(held);
+  }
+  return Finish("seHit2", t, 0.85f);
+}
+
+std::shared_ptr<AudioClip> MakeChangeColor() {
+  const float dur = 1.4f;
+  Track t(Samples(dur), false);
+  const float notes[] = {88, 92, 95, 100};  // E6 G#6 B6 E7
+  for (size_t k = 0; k < std::size(notes); ++k) {
+    int start = Samples(0.07f * static_cast<float>(k));
+    SineBell(t, start, dur - Seconds(start), MidiHz(notes[k]), 0.4f, 0.5f);
+  }
+  return Finish("seChangeColor", t, 0.85f);
+}
+
+// A tone that climbs three octaves while it swells, then lets go.
+std::shared_ptr<AudioClip> MakeRiser(const char* name, float dur, float fromHz, bool soft) {
+  Track t(Samples(dur), false);
+  const float rise = dur - 0.1f;
+  Osc a, b, lfo;
+  Svf lp;
+  for (int i = 0; i < t.size(); ++i) {
+    float s = Seconds(i);
+    float u = std::min(s / rise, 1.0f);
+    float trem = soft ? 0.75f + 0.25f * lfo.Sine(6.0f + 18.0f * u) : 1.0f;
+    float vib = 1.0f + 0.015f * std::sin(kTau * 12.0f * s);
+    float hz = fromHz * std::pow(8.0f, u) * vib;
+    float v = soft ? 0.7f * a.Tri(hz) + 0.3f * b.Sine(hz * 2.0f) : 0.6f * a.Saw(hz) + 0.4f * b.Square(hz * 0.5f);
+    lp.Set(600.0f + 4400.0f * u, 0.9f);
+    lp.Process(v);
+    float env = trem * std::pow(u, 0.7f) * Env(s, dur, 0.01f, 0, 0.1f);
+    t[i] = env * lp.low;
+  }
+  return Finish(name, t, 0.8f);
+}
+
+std::shared_ptr<AudioClip> MakeTitleStart() {
+  const float dur = 1.2f;
+  Track t(Samples(dur), false);
+  Noise rng(0x5EED09);
+  Osc a, b;
+  Svf bp;
+  for (int i = 0, n = Samples(0.45f); i < n; ++i) {
+    float s = Seconds(i);
+    float u = s / 0.45f;
+    float hz = 110.0f * std::pow(8.0f, u);
+    bp.Set(400.0f + 3000.0f * u, 1.2f);
+    bp.Process(rng.Next());
+    t.Add(i, Env(s, 0.45f, 0.01f, 0, 0.03f) * u * (0.5f * a.Saw(hz) + 0.3f * b.Sine(hz) + 0.6f * bp.band));
+  }
+  const int hit = Samples(0.42f);
+  for (float note : {81.0f, 85.0f, 88.0f}) SineBell(t, hit, dur - Seconds(hit), MidiHz(note), 0.4f, 0.35f);
+  return Finish("seTitleStart", t, 0.85f);
+}
+
+std::shared_ptr<AudioClip> MakeBinaryBreak() {
+  const float dur = 0.3f;
+  Track t(Samples(dur), false);
+  Noise rng(0x5EED0A);
+  static constexpr float kBits[] = {660, 880, 1320, 1760, 2640};
+  for (int k = 0; k < 8; ++k) {
+    float hz = kBits[static_cast<size_t>(rng.Unit() * 5.0f) % std::size(kBits)];
+    int start = Samples(0.03f * static_cast<float>(k));
+    Osc o;
+    for (int i = 0, n = Samples(0.05f); i < n; ++i) {
+      t.Add(start + i, 0.4f * Env(Seconds(i), 0.05f, 0.001f, 0.015f) * o.Square(hz));
+    }
+  }
+  float held = 0;
+  for (int i = 0, n = Samples(0.2f); i < n; ++i) {
+    if (i % 4 == 0) held = std::round(rng.Next() * 4.0f) / 4.0f;
+    t.Add(i, 0.4f * Env(Seconds(i), 0.2f, 0.001f, 0.05f) * held);
+  }
+  return Finish("seBinaryBreak", t, 0.8f);
+}
+
+std::shared_ptr<AudioClip> MakeReviveCharge() {
+  const float dur = 3.5f;
+  Track t(Samples(dur), false);
+  Osc a, b, c;
+  OnePole lp(1800);
+  for (int i = 0; i < t.size(); ++i) {
+    float s = Seconds(i);
+    float vib = 1.0f + 0.005f * std::sin(kTau * 5.0f * s);
+    float v = 0.5f * a.Saw(220.0f * vib) + 0.4f * b.Saw(221.5f * vib) + 0.5f * c.Sine(110.0f);
+    t[i] = Env(s, dur, 0.02f, 0, 0.15f) * lp.Low(v);
+  }
+  return Finish("seReviveCharge", t, 0.75f);
+}
+
+}  // namespace
+
+GameSounds::GameSounds()
+    : bgmInGame(MakeBgmInGame()),
+      seBreak(MakeBreak()),
+      seWarp(MakeWarp()),
+      seAction(MakeAction()),
+      seAction2(MakeAction2()),
+      seActionBoost(MakeActionBoost()),
+      seTap(MakeClick("seTap", 1800, 0.012f, 0.3f, 0x5EED0B)),
+      seHit(MakeHit()),
+      seHit2(MakeHit2()),
+      seChangeColor(MakeChangeColor()),
+      seVacuum(MakeVacuum()),
+      seCharged(MakeRiser("seCharged", 0.9f, 150, false)),
+      bgmTitle(MakeBgmTitle()),
+      seTitleStart(MakeTitleStart()),
+      seTitleCharge(MakeRiser("seTitleCharge", 1.5f, 200, true)),
+      seBinaryBreak(MakeBinaryBreak()),
+      seTitleTap(MakeClick("seTitleTap", 1100, 0.01f, 0.15f, 0x5EED0C)),
+      seTitleNoise(MakeTitleNoise()),
+      seReviveCharge(MakeReviveCharge()) {}
+
+GameSounds& GameSounds::Get() {
+  static GameSounds sounds;
+  return sounds;
+}
+
+}  // namespace nt::game

@@ -1,0 +1,50 @@
+#pragma once
+// The game's music and sound effects, synthesised in code: 22050 Hz mono,
+// 16-bit. Get() makes them once per process on first use (a few tens of
+// milliseconds) and shares them; the same code always makes the same samples.
+//
+// Loops (bgmInGame, seWarp, bgmTitle, seTitleNoise) are rendered round a
+// circle, so their last sample runs on into their first without a click; the
+// rest start and end in silence.
+
+#include <memory>
+
+#include "engine/AudioClip.h"
+
+namespace nt::game {
+
+class GameSounds {
+ public:
+  static GameSounds& Get();
+  // Synthesises every clip; Get() keeps one of these for the process.
+  GameSounds();
+
+  // --- the run ---
+  std::shared_ptr<AudioClip> bgmInGame;      // loop: driving synth, 4 bars at 126 bpm
+  std::shared_ptr<AudioClip> seBreak;        // bright sparkle of a shattering gem
+  std::shared_ptr<AudioClip> seWarp;         // loop: rushing air, re-pitched with the speed
+  std::shared_ptr<AudioClip> seAction;       // zap, first layer
+  std::shared_ptr<AudioClip> seAction2;      // whoosh, second layer
+  std::shared_ptr<AudioClip> seActionBoost;  // rising boosted zap
+  std::shared_ptr<AudioClip> seTap;          // short click of a button
+  std::shared_ptr<AudioClip> seHit;          // low thud of an obstacle hit
+  std::shared_ptr<AudioClip> seHit2;         // crunchy noise burst layered on the thud
+  std::shared_ptr<AudioClip> seChangeColor;  // chime of a new colour stage
+  std::shared_ptr<AudioClip> seVacuum;       // whoosh that sucks a broken gem in
+  std::shared_ptr<AudioClip> seCharged;      // rising charge before the stage chime
+  // --- the title ---
+  std::shared_ptr<AudioClip> bgmTitle;       // loop: calm pads and arpeggio, 4 bars at 90 bpm
+  std::shared_ptr<AudioClip> seTitleStart;   // power-up of the start button
+  std::shared_ptr<AudioClip> seTitleCharge;  // long rising charge
+  std::shared_ptr<AudioClip> seBinaryBreak;  // digital crunch of a particle striking the sphere
+  std::shared_ptr<AudioClip> seTitleTap;     // soft click of the title's buttons
+  std::shared_ptr<AudioClip> seTitleNoise;   // loop: electric buzz under the logo's glow
+  // --- the revive ---
+  // A steady tone 3.5 s long: the revive raises its pitch from 0 to 2 while
+  // it charges, so it sounds as a rise and does not run out during the hold.
+  std::shared_ptr<AudioClip> seReviveCharge;
+
+  static constexpr int kSampleRate = 22050;
+};
+
+}  // namespace nt::game

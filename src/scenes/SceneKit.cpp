@@ -1,0 +1,74 @@
+#include "scenes/SceneKit.h"
+
+namespace nt::game::kit {
+
+GameObject* Child(Scene& s, GameObject* parent, std::string name, const Vec3& localPos) {
+  GameObject* o = s.CreateObject(std::move(name), parent ? &parent->transform() : nullptr);
+  o->transform().SetLocalPosition(localPos);
+  return o;
+}
+
+Canvas* NewCanvas(Scene& s, std::string name, int sortingOrder) {
+  GameObject* o = s.CreateObject(std::move(name));
+  auto* c = o->AddComponent<Canvas>();
+  c->sortingOrder = sortingOrder;
+  o->AddComponent<RectTransform>()->stretch = true;
+  return c;
+}
+
+GameObject* UIElement(Scene& s, GameObject* parent, std::string name, const Vec2& pos, const Vec2& size) {
+  GameObject* o = Child(s, parent, std::move(name), Vec3(pos, 0));
+  o->AddComponent<RectTransform>()->size = size;
+  return o;
+}
+
+GameObject* UIFullScreen(Scene& s, GameObject* parent, std::string name) {
+  GameObject* o = Child(s, parent, std::move(name));
+  o->AddComponent<RectTransform>()->stretch = true;
+  return o;
+}
+
+Image* AddImage(GameObject* o, const Color& color) {
+  auto* img = o->AddComponent<Image>();
+  img->color = color;
+  return img;
+}
+
+Text* AddText(GameObject* o, std::string_view text, int fontSize, const Color& color) {
+  auto* t = o->AddComponent<Text>();
+  t->SetText(text);
+  t->fontSize = fontSize;
+  t->color = color;
+  return t;
+}
+
+Button* UIButton(Scene& s, GameObject* parent, std::string name, const Vec2& pos, const Vec2& size,
+                 std::string_view caption, const Color& color) {
+  GameObject* o = UIElement(s, parent, std::move(name), pos, size);
+  AddImage(o, color);
+  auto* b = o->AddComponent<Button>();
+  if (!caption.empty()) {
+    GameObject* label = UIFullScreen(s, o, o->name() + "Caption");
+    AddText(label, caption, static_cast<int>(size.y * 0.45f));
+  }
+  return b;
+}
+
+AudioSource* Sound(Scene& s, GameObject* parent, std::string name, std::shared_ptr<AudioClip> clip, float volume,
+                   bool loop) {
+  GameObject* o = Child(s, parent, std::move(name));
+  auto* a = o->AddComponent<AudioSource>();
+  a->clip = std::move(clip);
+  a->SetVolume(volume);
+  a->loop = loop;
+  return a;
+}
+
+ParticleSystem* Particles(Scene& s, GameObject* parent, std::string name, const Vec3& localPos, bool playOnAwake) {
+  GameObject* o = Child(s, parent, std::move(name), localPos);
+  auto* ps = o->AddComponent<ParticleSystem>();
+  ps->main.playOnAwake = playOnAwake;
+  return ps;
+}
+
+}  // namespace nt::game::kit

@@ -1,0 +1,48 @@
+#pragma once
+// Small helpers the scene builders share, so a builder reads as a list of
+// what is on screen rather than as plumbing.
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "engine/AudioClip.h"
+#include "engine/AudioSource.h"
+#include "engine/Button.h"
+#include "engine/Canvas.h"
+#include "engine/GameObject.h"
+#include "engine/Graphic.h"
+#include "engine/Math.h"
+#include "engine/ParticleSystem.h"
+#include "engine/RectTransform.h"
+#include "engine/Scene.h"
+
+namespace nt::game::kit {
+
+// A child object at a local position.
+GameObject* Child(Scene& s, GameObject* parent, std::string name, const Vec3& localPos = Vec3(0));
+
+// A canvas on its own root object.
+Canvas* NewCanvas(Scene& s, std::string name, int sortingOrder);
+
+// A UI element: a RectTransform child of parent at a local position
+// (canvas units, from the parent's centre unless anchored otherwise).
+GameObject* UIElement(Scene& s, GameObject* parent, std::string name, const Vec2& pos, const Vec2& size);
+// A full-screen element (stretched over its parent).
+GameObject* UIFullScreen(Scene& s, GameObject* parent, std::string name);
+
+Image* AddImage(GameObject* o, const Color& color);
+Text* AddText(GameObject* o, std::string_view text, int fontSize, const Color& color = Color(1, 1, 1, 1));
+// A button with a background image and a caption child.
+Button* UIButton(Scene& s, GameObject* parent, std::string name, const Vec2& pos, const Vec2& size,
+                 std::string_view caption, const Color& color);
+
+// An audio source on a child named after the field that holds it.
+AudioSource* Sound(Scene& s, GameObject* parent, std::string name, std::shared_ptr<AudioClip> clip, float volume,
+                   bool loop);
+
+// A particle system on a child, stopped unless told to play on awake.
+ParticleSystem* Particles(Scene& s, GameObject* parent, std::string name, const Vec3& localPos = Vec3(0),
+                          bool playOnAwake = false);
+
+}  // namespace nt::game::kit

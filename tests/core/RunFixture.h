@@ -1,0 +1,35 @@
+#pragma once
+// A headless engine with the game's scenes and backends and a fresh,
+// in-memory preference store for each test.
+
+#include <memory>
+
+#include "core/GameManager.h"
+#include "engine/PrefsStore.h"
+#include "platform/HeadlessAudio.h"
+#include "platform/HeadlessPlatform.h"
+#include "scenes/GameSession.h"
+#include "support/EngineFixture.h"
+
+namespace nt::test {
+
+class RunFixture : public EngineFixture {
+ protected:
+  RunFixture() {
+    PrefsStore::SetActive(prefs.get());
+    platform::InstallHeadlessBackends(*engine);
+    session.Install(*engine);
+  }
+  ~RunFixture() override { PrefsStore::SetActive(nullptr); }
+
+  void Load(const char* name) { engine->LoadScene(name); }
+  game::GameManager& gm() { return *game::GameManager::Instance(); }
+  platform::HeadlessAudio& audio() {
+    return static_cast<platform::HeadlessAudio&>(*engine->services().Get<AudioBackend>());
+  }
+
+  std::unique_ptr<PrefsStore> prefs = std::make_unique<PrefsStore>();
+  game::GameSession session;
+};
+
+}  // namespace nt::test

@@ -1,0 +1,225 @@
+#include "platform/OpenALAudio.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstdlib>
+#include <limits>
+#include <memory>
+#include <thread>
+#include <vector>
+
+#include "engine/AudioClip.h"
+#include "engine/AudioSource.h"
+#include "engine/Engine.h"
+#include "engine/EngineServices.h"
+#include "engine/Log.h"
+#include "engine/Scene.h"
+#include "engine/VibrationBackend.h"
+#include "platform/DesktopPlatform.h"
+#include "platform/HeadlessAudio.h"
+#include "platform/SdlVibration.h"
+
+namespace nt::platform {
+namespace {
+
+// CI has no sound card. OpenAL Soft's "null" output mixes in real time into
+// nothing, which is all these tests need; a developer's own ALSOFT_DRIVERS
+// wins. Set before the library reads its configuration (first device open).
+void PreferNullDevice() { setenv("ALSOFT_DRIVERS", "null", 0); }
+
+AudioClip Tone(const char* name, float seconds) {
+  AudioClip c = AudioClip::Silent(name, seconds);
+  for (size_t i = 0; i < c.samples.size(); ++i) {
+    c.samples[i] = static_cast<int16_t>(8000 * std::sin(0.1 * static_cast<double>(i)));
+  }
+  return c;
+}
+
+class OpenALAudioTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    GlobalLog().AddSink(capture);
+    PreferNullDevice();
+    audio = OpenALAudio::Open();
+    if (!audio) GTEST_SKIP() << "no OpenAL device opens on this machine";
+  }
+  void TearDown() override {
+    audio.reset();
+    GlobalLog().RemoveSink(capture.get());
+  }
+
+  // Waits on real time for the device to finish a voice; the deadline is only
+  // a guard against a hang, never a measure.
+  bool WaitUntilEnded(uint32_t voice, double seconds = 5.0) {
+    auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    while (std::chrono::steady_clock::now() < end) {
+      audio->Update(0.01f);
+      if (!audio->IsPlaying(voice)) return true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return false;
+  }
+
+  std::shared_ptr<CaptureLogSink> capture = std::make_shared<CaptureLogSink>();
+  std::unique_ptr<OpenALAudio> audio;
+  AudioClip longClip = Tone("long", 30.0f);
+  AudioClip shortClip = Tone("short", 0.02f);
+};
+
+TEST_F(OpenALAudioTest, PlayIsPlayingStopRoundTrip) {
+  uint32_t v = audio->Play({&longClip, 0.5f, 1.2f, false, false, "Src"});
+  ASSERT_NE(v, 0u);
+  EXPECT_TRUE(audio->IsPlaying(v));
+  audio->Update(0.016f);
+  EXPECT_TRUE(audio->IsPlaying(v));
+  audio->SetVolume(v, 0.2f);
+  audio->SetPitch(v, 0.8f);
+  EXPECT_EQ(alGetError(), AL_NO_ERROR);
+  audio->Stop(v);
+  EXPECT_FALSE(audio->IsPlaying(v));
+  EXPECT_EQ(audio->liveVoices(), 0);
+  // Ids are never handed out twice.
+  uint32_t w = audio->Play({&longClip, 1, 1, false, false, "Src"});
+  EXPECT_NE(w, v);
+  EXPECT_FALSE(audio->IsPlaying(v));
+  EXPECT_TRUE(audio->IsPlaying(w));
+}
+
+TEST_F(OpenALAudioTest, OneShotsEndOnTheirOwnAndLoopsDoNot) {
+  uint32_t loop = audio->Play({&shortClip, 1, 1, true, false, "Loop"});
+  uint32_t shot = audio->Play({&shortClip, 1, 1, false, true, "Shot"});
+  ASSERT_NE(loop, 0u);
+  ASSERT_NE(shot, 0u);
+  EXPECT_TRUE(WaitUntilEnded(shot));
+  EXPECT_TRUE(audio->IsPlaying(loop));
+  // Finished voices go back to the pool.
+  EXPECT_EQ(audio->liveVoices(), 1);
+}
+
+TEST_F(OpenALAudioTest, AFullPoolCutsTheOldestOneShotButNeverAMainVoice) {
+  const int n = audio->voiceCapacity();
+  ASSERT_GT(n, 2);
+  uint32_t music = audio->Play({&longClip, 1, 1, true, false, "BGM"});
+  std::vector<uint32_t> shots;
+  for (int i = 1; i < n; ++i) shots.push_back(audio->Play({&longClip, 1, 1, false, true, "Shot"}));
+  EXPECT_EQ(audio->liveVoices(), n);
+
+  uint32_t extra = audio->Play({&longClip, 1, 1, false, true, "Shot"});
+  ASSERT_NE(extra, 0u);
+  EXPECT_FALSE(audio->IsPlaying(shots.front()));
+  EXPECT_TRUE(audio->IsPlaying(shots[1]));
+  EXPECT_TRUE(audio->IsPlaying(music));
+  EXPECT_TRUE(audio->IsPlaying(extra));
+}
+
+TEST_F(OpenALAudioTest, APoolOfMainVoicesRefusesMoreAndSaysSoOnce) {
+  for (int i = 0; i < audio->voiceCapacity(); ++i) ASSERT_NE(audio->Play({&longClip, 1, 1, true, false, "L"}), 0u);
+  EXPECT_EQ(audio->Play({&longClip, 1, 1, false, true, "S"}), 0u);
+  EXPECT_EQ(audio->Play({&longClip, 1, 1, false, true, "S"}), 0u);
+  EXPECT_EQ(capture->Count(LogLevel::Warning), 1);
+}
+
+TEST_F(OpenALAudioTest, MasterVolumeIsTheListenerGain) {
+  audio->SetMasterVolume(0.25f);
+  EXPECT_FLOAT_EQ(audio->masterVolume(), 0.25f);
+  ALfloat gain = -1;
+  alGetListenerf(AL_GAIN, &gain);
+  EXPECT_FLOAT_EQ(gain, 0.25f);
+  audio->SetMasterVolume(0);
+  alGetListenerf(AL_GAIN, &gain);
+  EXPECT_FLOAT_EQ(gain, 0.0f);
+}
+
+TEST_F(OpenALAudioTest, ClipsAreUploadedOncePerClip) {
+  audio->Play({&longClip, 1, 1, false, true, "A"});
+  audio->Play({&longClip, 1, 1, false, true, "A"});
+  audio->Play({&longClip, 1, 1, true, false, "A"});
+  EXPECT_EQ(audio->cachedBuffers(), 1u);
+  audio->Play({&shortClip, 1, 1, false, true, "B"});
+  EXPECT_EQ(audio->cachedBuffers(), 2u);
+}
+
+TEST_F(OpenALAudioTest, OutOfRangeValuesAreTamedNotPassedOn) {
+  uint32_t v = audio->Play({&longClip, std::numeric_limits<float>::quiet_NaN(), -2.0f, false, false, "Odd"});
+  ASSERT_NE(v, 0u);
+  audio->SetPitch(v, -1.0f);
+  audio->SetPitch(v, std::numeric_limits<float>::infinity());
+  audio->SetVolume(v, -3.0f);
+  audio->SetMasterVolume(std::numeric_limits<float>::quiet_NaN());
+  EXPECT_EQ(alGetError(), AL_NO_ERROR);
+  EXPECT_TRUE(audio->IsPlaying(v));
+  // Pitch 0 holds a sound where it is (the revive's charge starts there).
+  audio->SetPitch(v, 0);
+  EXPECT_EQ(alGetError(), AL_NO_ERROR);
+  EXPECT_EQ(audio->Play({nullptr, 1, 1, false, true, "None"}), 0u);
+}
+
+// The same calls on the headless backend and on the device give the same
+// answers where no real time passes.
+TEST_F(OpenALAudioTest, AnswersLikeTheHeadlessBackend) {
+  HeadlessAudio headless;
+  AudioClip empty("empty", 22050, {});
+  AudioBackend* backends[] = {&headless, audio.get()};
+  std::vector<bool> answers[2];
+  for (int b = 0; b < 2; ++b) {
+    AudioBackend& a = *backends[b];
+    std::vector<bool>& out = answers[b];
+    uint32_t main = a.Play({&longClip, 1, 1, true, false, "M"});
+    uint32_t shot = a.Play({&longClip, 1, 1, false, true, "S"});
+    uint32_t none = a.Play({&empty, 1, 1, false, true, "E"});
+    uint32_t noneLoop = a.Play({&empty, 1, 1, true, false, "EL"});
+    out.push_back(a.IsPlaying(main));
+    out.push_back(a.IsPlaying(shot));
+    out.push_back(a.IsPlaying(none));  // until the next update
+    out.push_back(a.IsPlaying(noneLoop));
+    a.Update(0);
+    out.push_back(a.IsPlaying(none));
+    out.push_back(a.IsPlaying(noneLoop));
+    a.Stop(shot);
+    a.Stop(noneLoop);
+    out.push_back(a.IsPlaying(shot));
+    out.push_back(a.IsPlaying(noneLoop));
+    out.push_back(a.IsPlaying(main));
+    out.push_back(a.IsPlaying(0));
+    out.push_back(a.IsPlaying(12345));
+    a.SetMasterVolume(0.5f);
+    out.push_back(a.masterVolume() == 0.5f);
+  }
+  EXPECT_EQ(answers[0], answers[1]);
+}
+
+TEST_F(OpenALAudioTest, SourcesPlayThroughTheEngine) {
+  Engine engine(1);
+  engine.services().Set<AudioBackend>(std::shared_ptr<OpenALAudio>(std::move(audio)));
+  auto clip = std::make_shared<AudioClip>(Tone("tone", 10.0f));
+  AudioSource* src = nullptr;
+  engine.RegisterScene("S", [&](Scene& s) {
+    src = s.CreateObject("Music")->AddComponent<AudioSource>();
+    src->clip = clip;
+    src->loop = true;
+    src->playOnAwake = true;
+  });
+  engine.LoadScene("S");
+  engine.Step(1.0f / 60.0f);
+  EXPECT_TRUE(src->isPlaying());
+  AudioListener::SetVolume(0.5f);
+  EXPECT_FLOAT_EQ(AudioListener::volume(), 0.5f);
+  src->Stop();
+  EXPECT_FALSE(src->isPlaying());
+}
+
+TEST(DesktopPlatformTest, InstallsTheDeviceBackendsWhereTheyOpen) {
+  PreferNullDevice();
+  Engine engine(1);
+  InstallDesktopBackends(engine);
+  AudioBackend* audio = engine.services().Get<AudioBackend>();
+  ASSERT_NE(audio, nullptr);
+  // Without a device the headless backend stays and the game runs silent.
+  EXPECT_TRUE(dynamic_cast<OpenALAudio*>(audio) || dynamic_cast<HeadlessAudio*>(audio));
+  EXPECT_NE(dynamic_cast<SdlVibration*>(engine.services().Get<VibrationBackend>()), nullptr);
+}
+
+}  // namespace
+}  // namespace nt::platform
