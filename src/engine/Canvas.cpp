@@ -2,6 +2,7 @@
 
 #include "engine/Engine.h"
 #include "engine/Scene.h"
+#include "engine/UISystem.h"
 
 namespace nt {
 
@@ -15,6 +16,8 @@ Rect Canvas::rect() const {
   const Screen& screen = engine().screen();
   return Rect{{0, 0}, {static_cast<float>(screen.width()) / s, static_cast<float>(screen.height()) / s}};
 }
+
+void Canvas::OnAttach() { scene().GetSystem<UISystem>(); }
 
 Vec2 Canvas::ScreenToCanvas(const Vec2& p) const { return p / scaleFactor(); }
 

@@ -21,6 +21,10 @@ class Canvas : public Component {
   // The canvas rectangle in canvas units: the whole screen.
   Rect rect() const;
   Vec2 ScreenToCanvas(const Vec2& screenPixels) const;
+
+ protected:
+  // A scene with UI routes the pointer to it.
+  void OnAttach() override;
 };
 
 }  // namespace nt

@@ -105,6 +105,7 @@ void GlesRenderer::Release() {
   stream_.Release();
   if (emptyVao_) glDeleteVertexArrays(1, &emptyVao_);
   emptyVao_ = 0;
+  if (cache_) cache_->ReleaseAll();
   cache_.reset();
   shaders_.Release();
   initialised_ = false;

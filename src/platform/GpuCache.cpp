@@ -94,7 +94,9 @@ GpuCache::GpuCache() {
   meshes_.reserve(64);
 }
 
-GpuCache::~GpuCache() { ReleaseAll(); }
+// GL objects go in ReleaseAll, which needs the context; without it (the
+// context died first) they went with the context.
+GpuCache::~GpuCache() = default;
 
 void GpuCache::ReleaseAll() {
   for (auto& [k, e] : textures_) glDeleteTextures(1, &e.id);

@@ -74,6 +74,8 @@ class GpuCache {
 
   // Frees the GL objects of engine objects that no longer exist.
   void Sweep();
+  // Frees every GL object; needs the context current (the destructor does
+  // not touch GL).
   void ReleaseAll();
 
   size_t textureCount() const { return textures_.size(); }

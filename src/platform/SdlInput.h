@@ -12,7 +12,7 @@
 //   touch         every finger as a touch, the first one as the primary pointer
 //   controller    left stick x as tilt (dead zone 0.15), its accelerometer as
 //                 the device tilt where it has one; A as Enter, B as Escape,
-//                 the d-pad as the arrows
+//                 the d-pad's left and right as the arrows
 //   accelerometer a phone's sensor as the device tilt
 //
 // Pointer positions are pixels of the drawable with the origin at the bottom

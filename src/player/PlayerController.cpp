@@ -6,6 +6,10 @@
 namespace nt::game {
 
 namespace {
+// Sixty steps of a float 1/60 leave about 3e-7 of a second: a remainder that
+// small counts as elapsed, so the untouchable second lasts 60 frames, not 61.
+constexpr float kTimerSlack = 1e-5f;
+
 void PlayPs(ParticleSystem* ps) {
   if (ps) ps->Play();
 }
@@ -44,7 +48,7 @@ void PlayerController::OnUpdate() {
     nonHitTime = 1 - t;
     if (playerCollider) playerCollider->SetActive(false);
     PlayPs(psHit);
-  } else if (nonHitTime > 0) {
+  } else if (nonHitTime > kTimerSlack) {
     nonHitTime -= t;
   } else {
     nonHitTime = 0;

@@ -7,6 +7,7 @@
 #include "engine/Engine.h"
 #include "engine/Scene.h"
 #include "scenes/SceneBuilders.h"
+#include "services/Dialog.h"
 #include "ui/CurtainController.h"
 
 namespace nt::game {
@@ -23,6 +24,7 @@ void GameSession::Install(Engine& engine) {
   engine.RegisterScene(kTitleScene, BuildTitle);
   engine.RegisterScene(kInGameScene, BuildInGameTest);
   runs_.reserve(64);
+  Dialog::ClearShownTitles();
   engine.AddFrameEndHook([this](Engine& e) { ObserveFrame(e); });
 }
 
@@ -52,6 +54,7 @@ void GameSession::WriteReport(Engine& engine, nlohmann::json& report) const {
                     {"revived", r.revived}});
   }
   report["runs"] = runs;
+  report["dialogs"] = Dialog::shownTitles();
 
   Scene* scene = engine.scene();
   if (!scene) return;

@@ -1,6 +1,7 @@
 #include "scenes/GameSounds.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <string>
@@ -13,6 +14,7 @@ namespace {
 constexpr int kRate = GameSounds::kSampleRate;
 constexpr float kPi = 3.14159265f;
 constexpr float kTau = 2.0f * kPi;
+constexpr float kInvRate = 1.0f / static_cast<float>(kRate);
 
 int Samples(float seconds) { return static_cast<int>(std::lround(seconds * static_cast<float>(kRate))); }
 float Seconds(int samples) { return static_cast<float>(samples) / static_cast<float>(kRate); }
@@ -63,14 +65,32 @@ class Track {
 };
 
 // Linear attack, exponential decay (tau 0: none), and a linear release into
-// the note's end so nothing stops on a non-zero sample.
-float Env(float t, float dur, float attack, float tau, float release = 0.005f) {
-  if (t < 0 || t >= dur) return 0;
-  float e = attack > 0 ? std::min(1.0f, t / attack) : 1.0f;
-  if (tau > 0) e *= std::exp(-t / tau);
-  if (release > 0 && dur - t < release) e *= (dur - t) / release;
-  return e;
-}
+// the note's end so nothing stops on a non-zero sample. Next() gives one
+// value per sample, from the note's first sample on.
+class Env {
+ public:
+  Env(float dur, float attack, float tau, float release = 0.005f)
+      : n_(Samples(dur)),
+        attack_(attack > 0 ? std::max(1, Samples(attack)) : 0),
+        release_(release > 0 ? std::max(1, Samples(release)) : 0),
+        k_(tau > 0 ? std::exp(-kInvRate / tau) : 1.0f) {}
+  float Next() {
+    if (i_ >= n_) return 0;
+    float e = decay_;
+    if (i_ < attack_) e *= static_cast<float>(i_) / static_cast<float>(attack_);
+    const int left = n_ - i_;
+    if (left < release_) e *= static_cast<float>(left) / static_cast<float>(release_);
+    decay_ *= k_;
+    ++i_;
+    return e;
+  }
+
+ private:
+  int n_, attack_, release_;
+  float k_;
+  float decay_ = 1;
+  int i_ = 0;
+};
 
 float PolyBlep(float t, float dt) {
   if (t < dt) {
@@ -84,17 +104,43 @@ float PolyBlep(float t, float dt) {
   return 0;
 }
 
+// One sine cycle, read with linear interpolation: std::sin per sample would
+// be most of the synthesis time.
+class SineTable {
+ public:
+  static constexpr int kSize = 4096;
+  SineTable() {
+    for (int i = 0; i <= kSize; ++i) v_[static_cast<size_t>(i)] = std::sin(kTau * static_cast<float>(i) / kSize);
+  }
+  // phase in [0, 1)
+  float At(float phase) const {
+    float x = phase * kSize;
+    int i = static_cast<int>(x);
+    float f = x - static_cast<float>(i);
+    return v_[static_cast<size_t>(i)] + f * (v_[static_cast<size_t>(i) + 1] - v_[static_cast<size_t>(i)]);
+  }
+
+ private:
+  std::array<float, kSize + 1> v_{};
+};
+
+const SineTable& Sines() {
+  static const SineTable table;
+  return table;
+}
+
 // Phase-accumulating oscillator; saw and square are band-limited (polyBLEP)
 // so high notes do not alias at this low sample rate.
 struct Osc {
   float phase = 0;
 
   void Advance(float hz) {
-    phase += hz / static_cast<float>(kRate);
-    phase -= std::floor(phase);
+    // Every tone here is below the sample rate: one wrap at most.
+    phase += hz * kInvRate;
+    if (phase >= 1.0f) phase -= 1.0f;
   }
   float Sine(float hz) {
-    float v = std::sin(kTau * phase);
+    float v = Sines().At(phase);
     Advance(hz);
     return v;
   }
@@ -104,13 +150,13 @@ struct Osc {
     return v;
   }
   float Saw(float hz) {
-    float dt = hz / static_cast<float>(kRate);
+    float dt = hz * kInvRate;
     float v = 2.0f * phase - 1.0f - PolyBlep(phase, dt);
     Advance(hz);
     return v;
   }
   float Square(float hz, float duty = 0.5f) {
-    float dt = hz / static_cast<float>(kRate);
+    float dt = hz * kInvRate;
     float v = phase < duty ? 1.0f : -1.0f;
     v += PolyBlep(phase, dt);
     float t2 = phase - duty;
@@ -190,18 +236,20 @@ std::shared_ptr<AudioClip> Finish(const char* name, const Track& t, float peak) 
 void Kick(Track& t, int start, float gain) {
   const float dur = 0.32f;
   Osc o;
+  Env env(dur, 0.001f, 0.11f);
   for (int i = 0, n = Samples(dur); i < n; ++i) {
     float s = Seconds(i);
     float hz = 48.0f + 110.0f * std::exp(-s / 0.035f);
-    t.Add(start + i, gain * Env(s, dur, 0.001f, 0.11f) * std::tanh(1.5f * o.Sine(hz)));
+    t.Add(start + i, gain * env.Next() * std::tanh(1.5f * o.Sine(hz)));
   }
 }
 
 void Hat(Track& t, int start, Noise& rng, float gain) {
   const float dur = 0.06f;
   OnePole hp(6000);
+  Env env(dur, 0.0005f, 0.018f);
   for (int i = 0, n = Samples(dur); i < n; ++i) {
-    t.Add(start + i, gain * Env(Seconds(i), dur, 0.0005f, 0.018f) * hp.High(rng.Next()));
+    t.Add(start + i, gain * env.Next() * hp.High(rng.Next()));
   }
 }
 
@@ -209,10 +257,10 @@ void Clap(Track& t, int start, Noise& rng, float gain) {
   const float dur = 0.22f;
   Svf bp(1300, 1.2f);
   Osc body;
+  Env noise(dur, 0.001f, 0.06f), tone(dur, 0.001f, 0.035f);
   for (int i = 0, n = Samples(dur); i < n; ++i) {
-    float s = Seconds(i);
     bp.Process(rng.Next());
-    float v = bp.band * Env(s, dur, 0.001f, 0.06f) + 0.5f * body.Sine(190) * Env(s, dur, 0.001f, 0.035f);
+    float v = bp.band * noise.Next() + 0.5f * body.Sine(190) * tone.Next();
     t.Add(start + i, gain * v);
   }
 }
@@ -223,11 +271,12 @@ void BassNote(Track& t, int start, int length, float hz, float gain) {
   const float dur = Seconds(length);
   Osc a, b;
   Svf lp;
+  Env env(dur, 0.003f, 0.3f, 0.01f);
   for (int i = 0; i < length; ++i) {
     float s = Seconds(i);
     lp.Set(250.0f + 1100.0f * std::exp(-s / 0.07f), 1.4f);
     lp.Process(0.6f * a.Saw(hz) + 0.6f * b.Saw(hz * 1.006f));
-    t.Add(start + i, gain * Env(s, dur, 0.003f, 0.3f, 0.01f) * lp.low);
+    t.Add(start + i, gain * env.Next() * lp.low);
   }
 }
 
@@ -235,20 +284,20 @@ void ArpNote(Track& t, int start, float hz, float gain) {
   const float dur = 0.18f;
   Osc o;
   OnePole lp(3200);
+  Env env(dur, 0.002f, 0.07f);
   for (int i = 0, n = Samples(dur); i < n; ++i) {
-    float s = Seconds(i);
-    t.Add(start + i, gain * Env(s, dur, 0.002f, 0.07f) * lp.Low(o.Square(hz, 0.3f)));
+    t.Add(start + i, gain * env.Next() * lp.Low(o.Square(hz, 0.3f)));
   }
 }
 
 void PadNote(Track& t, int start, float dur, float hz, float gain, float attack, float release, bool soft) {
   Osc a, b, c;
   OnePole lp(soft ? 900.0f : 1300.0f);
+  Env env(dur, attack, 0, release);
   for (int i = 0, n = Samples(dur); i < n; ++i) {
-    float s = Seconds(i);
     float v = soft ? 0.7f * a.Tri(hz * 0.996f) + 0.7f * b.Tri(hz * 1.004f) + 0.4f * c.Sine(hz * 2.0f)
                    : 0.5f * a.Saw(hz * 0.996f) + 0.5f * b.Saw(hz * 1.004f);
-    t.Add(start + i, gain * Env(s, dur, attack, 0, release) * lp.Low(v));
+    t.Add(start + i, gain * env.Next() * lp.Low(v));
   }
 }
 
@@ -260,9 +309,9 @@ void SineBell(Track& t, int start, float dur, float hz, float gain, float tau) {
   for (size_t p = 0; p < std::size(kRatio); ++p) {
     if (hz * kRatio[p] > 0.45f * static_cast<float>(kRate)) break;  // would fold back as a false tone
     Osc o;
+    Env env(dur, 0.002f, tau * kTauScale[p], 0.02f);
     for (int i = 0, n = Samples(dur); i < n; ++i) {
-      float s = Seconds(i);
-      t.Add(start + i, gain * kGain[p] * Env(s, dur, 0.002f, tau * kTauScale[p], 0.02f) * o.Sine(hz * kRatio[p]));
+      t.Add(start + i, gain * kGain[p] * env.Next() * o.Sine(hz * kRatio[p]));
     }
   }
 }
@@ -317,8 +366,9 @@ std::shared_ptr<AudioClip> MakeBgmTitle() {
     Osc sub;
     const float dur = Seconds(kBar) + 0.2f;
     const float hz = MidiHz(static_cast<float>(roots[bar] - 12));
+    Env env(dur, 0.05f, 0, 0.3f);
     for (int i = 0, n = Samples(dur); i < n; ++i) {
-      t.Add(bar * kBar + i, 0.3f * Env(Seconds(i), dur, 0.05f, 0, 0.3f) * sub.Sine(hz));
+      t.Add(bar * kBar + i, 0.3f * env.Next() * sub.Sine(hz));
     }
     // Eighth-note arpeggio with a one-second echo.
     static constexpr int kArp[8] = {0, 2, 1, 3, 2, 1, 3, 2};
@@ -328,8 +378,9 @@ std::shared_ptr<AudioClip> MakeBgmTitle() {
         Osc o;
         const float g = echo ? 0.05f : 0.13f;
         const int start = bar * kBar + e * kBeat / 2 + echo * kRate;
+        Env env(0.6f, 0.005f, 0.22f);
         for (int i = 0, n = Samples(0.6f); i < n; ++i) {
-          t.Add(start + i, g * Env(Seconds(i), 0.6f, 0.005f, 0.22f) * o.Sine(arpHz));
+          t.Add(start + i, g * env.Next() * o.Sine(arpHz));
         }
       }
     }
@@ -395,11 +446,13 @@ std::shared_ptr<AudioClip> MakeBreak() {
     float gain = 0.3f + 0.3f * rng.Unit();
     float len = dur - Seconds(start);
     Osc o;
-    for (int i = 0, n = Samples(len); i < n; ++i) t.Add(start + i, gain * Env(Seconds(i), len, 0.001f, tau, 0.02f) * o.Sine(hz));
+    Env env(len, 0.001f, tau, 0.02f);
+    for (int i = 0, n = Samples(len); i < n; ++i) t.Add(start + i, gain * env.Next() * o.Sine(hz));
   }
   SineBell(t, 0, dur, 3520, 0.35f, 0.18f);
   OnePole hp(4000);
-  for (int i = 0, n = Samples(0.03f); i < n; ++i) t.Add(i, 0.5f * Env(Seconds(i), 0.03f, 0.0005f, 0.006f) * hp.High(rng.Next()));
+  Env click(0.03f, 0.0005f, 0.006f);
+  for (int i = 0, n = Samples(0.03f); i < n; ++i) t.Add(i, 0.5f * click.Next() * hp.High(rng.Next()));
   return Finish("seBreak", t, 0.85f);
 }
 
@@ -423,10 +476,10 @@ std::shared_ptr<AudioClip> MakeAction() {
   Track t(Samples(dur), false);
   Osc o;
   OnePole lp(4000);
+  Env env(dur, 0.001f, 0.08f);
   for (int i = 0; i < t.size(); ++i) {
-    float s = Seconds(i);
-    float hz = 180.0f + 720.0f * std::exp(-s / 0.05f);
-    t[i] = Env(s, dur, 0.001f, 0.08f) * lp.Low(o.Square(hz));
+    float hz = 180.0f + 720.0f * std::exp(-Seconds(i) / 0.05f);
+    t[i] = env.Next() * lp.Low(o.Square(hz));
   }
   return Finish("seAction", t, 0.8f);
 }
@@ -436,11 +489,11 @@ std::shared_ptr<AudioClip> MakeAction2() {
   Track t(Samples(dur), false);
   Noise rng(0x5EED06);
   Svf bp;
+  Env env(dur, 0.005f, 0.09f);
   for (int i = 0; i < t.size(); ++i) {
-    float s = Seconds(i);
-    bp.Set(600.0f + 1900.0f * std::exp(-s / 0.08f), 1.5f);
+    bp.Set(600.0f + 1900.0f * std::exp(-Seconds(i) / 0.08f), 1.5f);
     bp.Process(rng.Next());
-    t[i] = Env(s, dur, 0.005f, 0.09f) * bp.band;
+    t[i] = env.Next() * bp.band;
   }
   return Finish("seAction2", t, 0.8f);
 }
@@ -451,12 +504,13 @@ std::shared_ptr<AudioClip> MakeActionBoost() {
   Noise rng(0x5EED07);
   Osc a, b;
   Svf bp(1500, 0.9f);
+  Env env(dur, 0.005f, 0.3f, 0.03f);
   for (int i = 0; i < t.size(); ++i) {
     float s = Seconds(i);
     float hz = 200.0f * std::pow(8.0f, std::min(s, 0.5f) / 0.5f);
     bp.Process(rng.Next());
     float v = 0.6f * a.Saw(hz) + 0.3f * b.Square(hz * 1.5f) + 0.5f * bp.band * std::min(1.0f, s / 0.3f);
-    t[i] = Env(s, dur, 0.005f, 0.3f, 0.03f) * v;
+    t[i] = env.Next() * v;
   }
   return Finish("seActionBoost", t, 0.8f);
 }
@@ -467,10 +521,10 @@ std::shared_ptr<AudioClip> MakeClick(const char* name, float hz, float tau, floa
   Noise rng(seed);
   Osc o, h;
   OnePole hp(3000);
+  Env tone(dur, 0.0007f, tau), click(dur, 0.0003f, 0.002f);
   for (int i = 0; i < t.size(); ++i) {
-    float s = Seconds(i);
     float v = o.Sine(hz) + 0.3f * h.Sine(hz * 2.0f);
-    t[i] = Env(s, dur, 0.0007f, tau) * v + noiseGain * Env(s, dur, 0.0003f, 0.002f) * hp.High(rng.Next());
+    t[i] = tone.Next() * v + noiseGain * click.Next() * hp.High(rng.Next());
   }
   return Finish(name, t, 0.8f);
 }
@@ -479,10 +533,10 @@ std::shared_ptr<AudioClip> MakeHit() {
   const float dur = 0.6f;
   Track t(Samples(dur), false);
   Osc o;
+  Env env(dur, 0.001f, 0.16f, 0.02f);
   for (int i = 0; i < t.size(); ++i) {
-    float s = Seconds(i);
-    float hz = 38.0f + 90.0f * std::exp(-s / 0.06f);
-    t[i] = Env(s, dur, 0.001f, 0.16f, 0.02f) * std::tanh(2.5f * o.Sine(hz));
+    float hz = 38.0f + 90.0f * std::exp(-Seconds(i) / 0.06f);
+    t[i] = env.Next() * std::tanh(2.5f * o.Sine(hz));
   }
   return Finish("seHit", t, 0.95f);
 }
@@ -493,10 +547,11 @@ std::shared_ptr<AudioClip> MakeHit2() {
   Noise rng(0x5EED08);
   OnePole lp(5000);
   float held = 0;
+  Env env(dur, 0.001f, 0.07f, 0.02f);
   for (int i = 0; i < t.size(); ++i) {
     // Sample-and-hold and a few levels only: the crunch of broken glass.
     if (i % 3 == 0) held = std::round(rng.Next() * 8.0f) / 8.0f;
-    t[i] = Env(Seconds(i), dur, 0.001f, 0.07f, 0.02f) * lp.Low(held);
+    t[i] = env.Next() * lp.Low(held);
   }
   return Finish("seHit2", t, 0.85f);
 }
@@ -518,6 +573,7 @@ std::shared_ptr<AudioClip> MakeRiser(const char* name, float dur, float fromHz, 
   const float rise = dur - 0.1f;
   Osc a, b, lfo;
   Svf lp;
+  Env release(dur, 0.01f, 0, 0.1f);
   for (int i = 0; i < t.size(); ++i) {
     float s = Seconds(i);
     float u = std::min(s / rise, 1.0f);
@@ -527,7 +583,7 @@ std::shared_ptr<AudioClip> MakeRiser(const char* name, float dur, float fromHz, 
     float v = soft ? 0.7f * a.Tri(hz) + 0.3f * b.Sine(hz * 2.0f) : 0.6f * a.Saw(hz) + 0.4f * b.Square(hz * 0.5f);
     lp.Set(600.0f + 4400.0f * u, 0.9f);
     lp.Process(v);
-    float env = trem * std::pow(u, 0.7f) * Env(s, dur, 0.01f, 0, 0.1f);
+    float env = trem * std::pow(u, 0.7f) * release.Next();
     t[i] = env * lp.low;
   }
   return Finish(name, t, 0.8f);
@@ -539,13 +595,14 @@ std::shared_ptr<AudioClip> MakeTitleStart() {
   Noise rng(0x5EED09);
   Osc a, b;
   Svf bp;
+  Env sweep(0.45f, 0.01f, 0, 0.03f);
   for (int i = 0, n = Samples(0.45f); i < n; ++i) {
     float s = Seconds(i);
     float u = s / 0.45f;
     float hz = 110.0f * std::pow(8.0f, u);
     bp.Set(400.0f + 3000.0f * u, 1.2f);
     bp.Process(rng.Next());
-    t.Add(i, Env(s, 0.45f, 0.01f, 0, 0.03f) * u * (0.5f * a.Saw(hz) + 0.3f * b.Sine(hz) + 0.6f * bp.band));
+    t.Add(i, sweep.Next() * u * (0.5f * a.Saw(hz) + 0.3f * b.Sine(hz) + 0.6f * bp.band));
   }
   const int hit = Samples(0.42f);
   for (float note : {81.0f, 85.0f, 88.0f}) SineBell(t, hit, dur - Seconds(hit), MidiHz(note), 0.4f, 0.35f);
@@ -561,14 +618,16 @@ std::shared_ptr<AudioClip> MakeBinaryBreak() {
     float hz = kBits[static_cast<size_t>(rng.Unit() * 5.0f) % std::size(kBits)];
     int start = Samples(0.03f * static_cast<float>(k));
     Osc o;
+    Env env(0.05f, 0.001f, 0.015f);
     for (int i = 0, n = Samples(0.05f); i < n; ++i) {
-      t.Add(start + i, 0.4f * Env(Seconds(i), 0.05f, 0.001f, 0.015f) * o.Square(hz));
+      t.Add(start + i, 0.4f * env.Next() * o.Square(hz));
     }
   }
   float held = 0;
+  Env crunch(0.2f, 0.001f, 0.05f);
   for (int i = 0, n = Samples(0.2f); i < n; ++i) {
     if (i % 4 == 0) held = std::round(rng.Next() * 4.0f) / 4.0f;
-    t.Add(i, 0.4f * Env(Seconds(i), 0.2f, 0.001f, 0.05f) * held);
+    t.Add(i, 0.4f * crunch.Next() * held);
   }
   return Finish("seBinaryBreak", t, 0.8f);
 }
@@ -578,11 +637,12 @@ std::shared_ptr<AudioClip> MakeReviveCharge() {
   Track t(Samples(dur), false);
   Osc a, b, c;
   OnePole lp(1800);
+  Env env(dur, 0.02f, 0, 0.15f);
   for (int i = 0; i < t.size(); ++i) {
     float s = Seconds(i);
     float vib = 1.0f + 0.005f * std::sin(kTau * 5.0f * s);
     float v = 0.5f * a.Saw(220.0f * vib) + 0.4f * b.Saw(221.5f * vib) + 0.5f * c.Sine(110.0f);
-    t[i] = Env(s, dur, 0.02f, 0, 0.15f) * lp.Low(v);
+    t[i] = env.Next() * lp.Low(v);
   }
   return Finish("seReviveCharge", t, 0.75f);
 }

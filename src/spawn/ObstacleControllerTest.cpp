@@ -16,6 +16,13 @@
 
 namespace nt::game {
 
+void ObstacleControllerTest::OnCreate() {
+  // The setting only changes in the title's settings menu. Reading it here
+  // (pooled obstacles are made at scene start) keeps the decryption off the
+  // hit frame, which then allocates nothing.
+  vibration_ = EncryptedPrefs::LoadBool(ENCRYPTED_PLAYER_SETTING_VIBRATION_KEY, true);
+}
+
 void ObstacleControllerTest::OnStart() {
   rb = GetComponent<Rigidbody>();
   lr = GetComponent<LineRenderer>();
@@ -77,7 +84,7 @@ void ObstacleControllerTest::OnTriggerContact(Collider& other) {
     if (auto* audio = AudioManager::Instance()) audio->PlayOneShotSEHit();
     gm->gameState = 1;
     if (auto* cam = CameraController::Instance()) cam->ShakeCamera(0.5f, 0.5f, 0.2f);
-    if (EncryptedPrefs::LoadBool(ENCRYPTED_PLAYER_SETTING_VIBRATION_KEY, true)) {
+    if (vibration_) {
       Vibration::Vibrate(500);
       Vibration::VibrateIOS(0);
     }

@@ -27,9 +27,13 @@ class ObstacleControllerTest : public Component {
   Vec3 laserStartPos{0, 0, 0};
   float laserWidth = 0;
 
+  void OnCreate() override;
   void OnStart() override;
   void OnUpdate() override;
   void OnTriggerContact(Collider& other) override;
+
+ private:
+  bool vibration_ = true;  // the stored vibration setting, read at creation
 };
 
 }  // namespace nt::game

@@ -1,0 +1,322 @@
+#include "platform/FrontEnd.h"
+
+#include <SDL.h>
+#include <epoxy/gl.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <thread>
+
+#include "engine/Engine.h"
+#include "engine/Log.h"
+#include "engine/Screen.h"
+#include "platform/EglContext.h"
+#include "platform/GlesRenderer.h"
+#include "platform/SdlInput.h"
+
+namespace nt::platform {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+bool IsHeadlessDriver(const char* name) {
+  return name && (std::strcmp(name, "offscreen") == 0 || std::strcmp(name, "dummy") == 0 ||
+                  std::strcmp(name, "evdev") == 0);
+}
+
+}  // namespace
+
+FrontEnd::FrontEnd(const FrontEndOptions& options) : options_(options) {}
+
+std::unique_ptr<FrontEnd> FrontEnd::Create(const FrontEndOptions& options) {
+  std::unique_ptr<FrontEnd> fe(new FrontEnd(options));
+  std::string why;
+  bool ok = false;
+  if (options.offscreen) {
+    // A surfaceless context needs no window system at all; SDL's offscreen
+    // driver is the second choice.
+    ok = fe->OpenEgl(&why);
+    if (!ok) {
+      std::string sdlWhy;
+      ok = fe->OpenSdl(&sdlWhy);
+      if (!ok) why += "; " + sdlWhy;
+    }
+  } else {
+    ok = fe->OpenSdl(&why);
+  }
+  if (ok && !fe->StartRenderer(&why)) ok = false;
+  if (!ok) {
+    GlobalLog().Warning("No {} front end: {}", options.offscreen ? "offscreen" : "window", why);
+    return nullptr;
+  }
+  GlobalLog().Info("{} front end on {}{}", options.offscreen ? "Offscreen" : "Window", fe->glRenderer_,
+                   fe->vsync_ ? ", vsync" : "");
+  return fe;
+}
+
+bool FrontEnd::OpenSdl(std::string* why) {
+  if (options_.offscreen) {
+    // The environment may name a display driver; offscreen rendering wants
+    // none of it.
+    SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "offscreen", SDL_HINT_OVERRIDE);
+  }
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    *why = std::string("SDL video: ") + SDL_GetError();
+    if (options_.offscreen) SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, nullptr, SDL_HINT_OVERRIDE);
+    return false;
+  }
+  sdlVideo_ = true;
+  if (options_.offscreen) SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, nullptr, SDL_HINT_OVERRIDE);
+  const char* driver = SDL_GetCurrentVideoDriver();
+  if (!options_.offscreen && IsHeadlessDriver(driver)) {
+    // SDL falls back to its offscreen driver without a display: a window
+    // nobody can see. Only take it when asked for by name.
+    const char* asked = std::getenv("SDL_VIDEODRIVER");
+    if (!asked || std::strcmp(asked, driver) != 0) {
+      *why = "no display";
+      return false;
+    }
+  }
+
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+  SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
+  SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
+  SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
+  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, options_.offscreen ? 0 : 24);
+  SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+
+  Uint32 flags = SDL_WINDOW_OPENGL;
+  flags |= options_.offscreen ? SDL_WINDOW_HIDDEN : (SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+  const int w = options_.offscreen ? 16 : std::max(options_.width, 64);
+  const int h = options_.offscreen ? 16 : std::max(options_.height, 64);
+  window_ = SDL_CreateWindow(options_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
+  if (!window_) {
+    *why = std::string("SDL window: ") + SDL_GetError();
+    return false;
+  }
+  glContext_ = SDL_GL_CreateContext(window_);
+  if (!glContext_) {
+    *why = std::string("OpenGL ES 3.0 context: ") + SDL_GetError();
+    return false;
+  }
+  SDL_GL_MakeCurrent(window_, static_cast<SDL_GLContext>(glContext_));
+  if (!options_.offscreen && options_.vsync) vsync_ = SDL_GL_SetSwapInterval(1) == 0;
+  if (!options_.offscreen) {
+    SDL_DisplayMode mode;
+    if (SDL_GetCurrentDisplayMode(std::max(SDL_GetWindowDisplayIndex(window_), 0), &mode) == 0) {
+      refreshRate_ = mode.refresh_rate;
+    }
+    SDL_GL_GetDrawableSize(window_, &width_, &height_);
+  }
+  return true;
+}
+
+bool FrontEnd::OpenEgl(std::string* why) {
+  egl_ = EglContext::Create(why);
+  return egl_ != nullptr;
+}
+
+bool FrontEnd::StartRenderer(std::string* why) {
+  const GLubyte* name = glGetString(GL_RENDERER);
+  glRenderer_ = name ? reinterpret_cast<const char*>(name) : "unknown renderer";
+  if (epoxy_is_desktop_gl() || epoxy_gl_version() < 30) {
+    *why = "the context is not OpenGL ES 3 (" + glRenderer_ + ")";
+    return false;
+  }
+  renderer_ = std::make_unique<GlesRenderer>();
+  std::string error;
+  if (!renderer_->Init(&error)) {
+    *why = "shaders do not compile on " + glRenderer_ + ": " + error;
+    renderer_.reset();
+    return false;
+  }
+  return true;
+}
+
+FrontEnd::~FrontEnd() {
+  input_.reset();
+  // GL objects can only go while our context is current; if something shut
+  // SDL down first, the context went with it.
+  bool current = false;
+  if (egl_) current = egl_->MakeCurrent();
+  else if (window_ && glContext_) current = SDL_GL_MakeCurrent(window_, static_cast<SDL_GLContext>(glContext_)) == 0;
+  if (renderer_ && current) {
+    if (fbo_) glDeleteFramebuffers(1, &fbo_);
+    if (colorRb_) glDeleteRenderbuffers(1, &colorRb_);
+    if (depthRb_) glDeleteRenderbuffers(1, &depthRb_);
+    renderer_->Release();
+  }
+  renderer_.reset();
+  egl_.reset();
+  if (glContext_) SDL_GL_DeleteContext(static_cast<SDL_GLContext>(glContext_));
+  if (window_) SDL_DestroyWindow(window_);
+  if (sdlVideo_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+void FrontEnd::EnsureOffscreenTarget(int width, int height) {
+  width = std::max(width, 1);
+  height = std::max(height, 1);
+  if (fbo_ && width == fboWidth_ && height == fboHeight_) return;
+  if (!fbo_) {
+    glGenFramebuffers(1, &fbo_);
+    glGenRenderbuffers(1, &colorRb_);
+    glGenRenderbuffers(1, &depthRb_);
+  }
+  glBindRenderbuffer(GL_RENDERBUFFER, colorRb_);
+  glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
+  glBindRenderbuffer(GL_RENDERBUFFER, depthRb_);
+  glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, width, height);
+  glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, colorRb_);
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depthRb_);
+  if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+    GlobalLog().Error("The offscreen framebuffer ({}x{}) is incomplete", width, height);
+  }
+  fboWidth_ = width;
+  fboHeight_ = height;
+}
+
+void FrontEnd::ToggleFullScreen() {
+  if (!window_ || options_.offscreen) return;
+  const bool want = !fullScreen_;
+  if (SDL_SetWindowFullscreen(window_, want ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) == 0) {
+    fullScreen_ = want;
+  } else {
+    GlobalLog().Warning("Full screen: {}", SDL_GetError());
+  }
+}
+
+void FrontEnd::HandleWindowKeys(const SDL_Event& e, bool* forward) {
+  if (e.type != SDL_KEYDOWN || e.key.repeat) return;
+  const SDL_Scancode s = e.key.keysym.scancode;
+  const bool altEnter = (s == SDL_SCANCODE_RETURN || s == SDL_SCANCODE_KP_ENTER) && (e.key.keysym.mod & KMOD_ALT);
+  if (s == SDL_SCANCODE_F11 || altEnter) ToggleFullScreen();
+  // Alt+Enter is the window's; the game must not also see an Enter press.
+  if (altEnter) *forward = false;
+}
+
+bool FrontEnd::PumpEvents(Engine& engine, float dt) {
+  if (sdlVideo_ && !options_.offscreen) {
+    if (!input_ || inputEngine_ != &engine) {
+      input_ = std::make_unique<SdlInput>(engine);
+      inputEngine_ = &engine;
+    }
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+      bool forward = true;
+      if (e.type == SDL_QUIT) quit_ = true;
+      if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_CLOSE) quit_ = true;
+      HandleWindowKeys(e, &forward);
+      if (forward) input_->HandleEvent(e);
+    }
+    input_->Update(dt);
+  }
+  SyncScreen(engine);
+  return !quit_;
+}
+
+void FrontEnd::SyncScreen(Engine& engine) {
+  Screen& screen = engine.screen();
+  if (options_.offscreen) {
+    // Offscreen the engine's screen is the truth, as it is headless: its
+    // requests stay recorded, and the framebuffer follows its size.
+    width_ = screen.width();
+    height_ = screen.height();
+    return;
+  }
+  DisplayModeRequest r;
+  int wantW = 0, wantH = 0;
+  while (screen.TakePendingRequest(&r)) {
+    if (r.width > 0 && r.height > 0) {
+      wantW = r.width;
+      wantH = r.height;
+    }
+  }
+  if (wantW > 0 && window_ && !fullScreen_) {
+    // On the desktop a display mode is a window size, kept within the
+    // display; the refresh rate and full-screen wish are the player's call.
+    SDL_Rect usable{0, 0, wantW, wantH};
+    SDL_GetDisplayUsableBounds(std::max(SDL_GetWindowDisplayIndex(window_), 0), &usable);
+    const int w = std::clamp(wantW, 64, std::max(usable.w, 64));
+    const int h = std::clamp(wantH, 64, std::max(usable.h, 64));
+    SDL_SetWindowSize(window_, w, h);
+    GlobalLog().Info("Display mode {}x{} asked: window {}x{}", wantW, wantH, w, h);
+  }
+  if (window_) SDL_GL_GetDrawableSize(window_, &width_, &height_);
+  screen.SetSize(width_, height_);
+  screen.SetFullScreen(fullScreen_);
+}
+
+void FrontEnd::Render(Engine& engine) {
+  if (!renderer_) return;
+  if (options_.offscreen) {
+    width_ = engine.screen().width();
+    height_ = engine.screen().height();
+    EnsureOffscreenTarget(width_, height_);
+    renderer_->Render(engine, fbo_, fboWidth_, fboHeight_);
+  } else {
+    renderer_->Render(engine, 0, width_, height_);
+  }
+}
+
+void FrontEnd::Present() {
+  if (window_ && !options_.offscreen) {
+    SDL_GL_SwapWindow(window_);
+  } else {
+    glFinish();
+  }
+}
+
+void FrontEnd::Pace(int targetFrameRate) {
+  const Clock::time_point now = Clock::now();
+  if (targetFrameRate <= 0) {
+    nextFrame_ = now;
+    return;
+  }
+  // Vsync at (about) the target rate already paces the loop.
+  if (vsync_ && refreshRate_ > 0 && refreshRate_ <= targetFrameRate + 1) {
+    nextFrame_ = now;
+    return;
+  }
+  const auto period = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / targetFrameRate));
+  // A frame that ran late does not earn the next ones a head start.
+  nextFrame_ = std::max(nextFrame_ + period, now - period);
+  if (nextFrame_ > now) {
+    const auto coarse = nextFrame_ - std::chrono::milliseconds(1);
+    if (coarse > now) std::this_thread::sleep_until(coarse);
+    while (Clock::now() < nextFrame_) std::this_thread::yield();
+  }
+}
+
+float FrontEnd::FrameTime(float maxSeconds) {
+  const Clock::time_point now = Clock::now();
+  float dt = 1.0f / 60.0f;
+  if (haveLastFrame_) dt = std::chrono::duration<float>(now - lastFrame_).count();
+  lastFrame_ = now;
+  haveLastFrame_ = true;
+  return std::clamp(dt, 0.0f, maxSeconds);
+}
+
+bool FrontEnd::ReadFrame(Image* out) {
+  if (!renderer_) return false;
+  const int w = options_.offscreen ? fboWidth_ : width_;
+  const int h = options_.offscreen ? fboHeight_ : height_;
+  if (w <= 0 || h <= 0) return false;
+  glBindFramebuffer(GL_FRAMEBUFFER, options_.offscreen ? fbo_ : 0);
+  if (!options_.offscreen) glReadBuffer(GL_BACK);
+  out->width = w;
+  out->height = h;
+  out->rgba.resize(static_cast<size_t>(w) * static_cast<size_t>(h) * 4);
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, out->rgba.data());
+  FlipRows(*out);
+  // The picture is opaque whatever the blending left in alpha.
+  for (size_t i = 3; i < out->rgba.size(); i += 4) out->rgba[i] = 255;
+  return glGetError() == GL_NO_ERROR;
+}
+
+}  // namespace nt::platform

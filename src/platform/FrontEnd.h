@@ -1,0 +1,113 @@
+#pragma once
+// The window front end: an SDL2 window with an OpenGL ES 3.0 context (vsync
+// on where the driver allows), the event pump, the renderer and frame
+// pacing. Offscreen, it has no visible window: it renders into a framebuffer
+// of the engine's screen size (SDL's offscreen video driver over EGL, else a
+// surfaceless EGL context), for screenshots, tests and benchmarks.
+//
+// Per frame, the loop calls:
+//   FrameTime()         real seconds since the last frame, clamped
+//   PumpEvents(e, dt)   events to the input backend, quit, F11 / Alt+Enter
+//                       full screen, display-mode requests as window size,
+//                       the drawable size into the engine's screen
+//   engine.Step(dt)
+//   Render(e), Present(), Pace(targetFrameRate)
+
+#include <chrono>
+#include <memory>
+#include <string>
+
+#include "platform/PngWriter.h"
+
+struct SDL_Window;
+union SDL_Event;
+
+namespace nt {
+class Engine;
+}
+
+namespace nt::platform {
+
+class GlesRenderer;
+class SdlInput;
+class EglContext;
+
+struct FrontEndOptions {
+  bool offscreen = false;  // no visible window; render into a framebuffer
+  int width = 1280;        // the window's first size (offscreen: the engine's screen decides)
+  int height = 720;
+  std::string title = "Neon Tunnel";
+  bool vsync = true;
+};
+
+class FrontEnd {
+ public:
+  // Null, after one log line, when no display or no GL ES 3 context can be
+  // had; the caller then runs headless.
+  static std::unique_ptr<FrontEnd> Create(const FrontEndOptions& options);
+  ~FrontEnd();
+  FrontEnd(const FrontEnd&) = delete;
+  FrontEnd& operator=(const FrontEnd&) = delete;
+
+  bool offscreen() const { return options_.offscreen; }
+
+  // Takes every pending event (each also goes to the input backend, whose
+  // per-frame update runs once here), applies display-mode requests and puts
+  // the drawable size into engine.screen(). False once the window is closed.
+  bool PumpEvents(Engine& engine, float dt);
+  // Only the screen part of PumpEvents: requests and size (also before the
+  // first scene loads, so it sizes its targets from the real window).
+  void SyncScreen(Engine& engine);
+
+  void Render(Engine& engine);
+  void Present();
+  // Waits so that frames start no faster than targetFrameRate (<= 0: no cap).
+  void Pace(int targetFrameRate);
+  // Real seconds since the previous call (1/60 on the first), at most maxSeconds.
+  float FrameTime(float maxSeconds = 0.1f);
+
+  // The last rendered frame, top row first.
+  bool ReadFrame(Image* out);
+
+  void ToggleFullScreen();
+  bool fullScreen() const { return fullScreen_; }
+  int width() const { return width_; }
+  int height() const { return height_; }
+  bool vsync() const { return vsync_; }
+  // "llvmpipe (...)", the GL renderer string.
+  const std::string& glRenderer() const { return glRenderer_; }
+  GlesRenderer& renderer() { return *renderer_; }
+
+ private:
+  explicit FrontEnd(const FrontEndOptions& options);
+  bool OpenSdl(std::string* why);
+  bool OpenEgl(std::string* why);
+  bool StartRenderer(std::string* why);
+  void EnsureOffscreenTarget(int width, int height);
+  void HandleWindowKeys(const SDL_Event& e, bool* forward);
+
+  FrontEndOptions options_;
+  SDL_Window* window_ = nullptr;
+  void* glContext_ = nullptr;  // SDL_GLContext
+  std::unique_ptr<EglContext> egl_;
+  bool sdlVideo_ = false;
+  std::unique_ptr<GlesRenderer> renderer_;
+  std::unique_ptr<SdlInput> input_;
+  Engine* inputEngine_ = nullptr;
+
+  // Offscreen framebuffer.
+  unsigned fbo_ = 0, colorRb_ = 0, depthRb_ = 0;
+  int fboWidth_ = 0, fboHeight_ = 0;
+
+  int width_ = 0, height_ = 0;
+  bool fullScreen_ = false;
+  bool quit_ = false;
+  bool vsync_ = false;
+  int refreshRate_ = 0;
+  std::string glRenderer_;
+  std::chrono::steady_clock::time_point lastFrame_{};
+  std::chrono::steady_clock::time_point nextFrame_{};
+  bool haveLastFrame_ = false;
+};
+
+}  // namespace nt::platform

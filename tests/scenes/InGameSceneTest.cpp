@@ -1,0 +1,125 @@
+// End-to-end runs of the "InGameTest" scene, headless, with no input at all.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+#include "core/GameManager.h"
+#include "core/RunFixture.h"
+#include "engine/Collider.h"
+#include "scenes/SceneBuilders.h"
+#include "spawn/GemControllerTest.h"
+#include "spawn/ObstacleControllerTest.h"
+
+namespace nt::test {
+namespace {
+
+// Watches every gem and obstacle: one that crosses the player's depth within
+// reach of the sensor and is still flying afterwards was missed.
+class ContactAuditor : public Component {
+ public:
+  std::string_view typeName() const override { return "ContactAuditor"; }
+  GameObject* catcher = nullptr;
+  GameObject* sensor = nullptr;
+  float catchReach = 0;
+  float sensorReach = 0;
+  int missedGems = 0;
+  int missedObstacles = 0;
+  int crossings = 0;
+
+  void OnStart() override {
+    scene().FindComponents(gems_);
+    scene().FindComponents(obstacles_);
+    lastGemZ_.assign(64, 99);
+    lastObsZ_.assign(64, 99);
+  }
+  void OnUpdate() override {
+    gems_.clear();
+    obstacles_.clear();
+    // Pooled objects may be inactive; search them all.
+    for (const auto& o : scene().objects()) {
+      if (auto* g = o->GetComponent<game::GemControllerTest>()) gems_.push_back(g);
+      if (auto* b = o->GetComponent<game::ObstacleControllerTest>()) obstacles_.push_back(b);
+    }
+    Check(gems_, lastGemZ_, catcher, catchReach, missedGems);
+    if (sensor->activeInHierarchy()) Check(obstacles_, lastObsZ_, sensor, sensorReach, missedObstacles);
+  }
+
+ private:
+  template <class T>
+  void Check(const std::vector<T*>& list, std::vector<float>& lastZ, GameObject* target, float reach, int& missed) {
+    const Vec3 p = target->transform().position();
+    for (size_t i = 0; i < list.size() && i < lastZ.size(); ++i) {
+      GameObject& o = list[i]->gameObject();
+      if (!o.activeInHierarchy()) {
+        lastZ[i] = 99;
+        continue;
+      }
+      Vec3 q = o.transform().position();
+      if (lastZ[i] > p.z && q.z <= p.z) {
+        ++crossings;
+        float lateral = std::hypot(q.x - p.x, q.y - p.y);
+        if (lateral < reach * 0.9f) ++missed;  // well inside: it should have touched
+      }
+      lastZ[i] = q.z;
+    }
+  }
+  std::vector<Component*> unused_;
+  std::vector<game::GemControllerTest*> gems_;
+  std::vector<game::ObstacleControllerTest*> obstacles_;
+  std::vector<float> lastGemZ_, lastObsZ_;
+};
+
+class InGameSceneTest : public RunFixture, public ::testing::WithParamInterface<float> {};
+
+TEST_P(InGameSceneTest, WithoutInputARunBreaksGemsAndEndsOnALaser) {
+  const float dt = GetParam();
+  Load(game::kInGameScene);
+  GameObject* catcher = scene().Find("PlayerGem");
+  GameObject* sensor = scene().Find("PlayerObs");
+  ASSERT_NE(catcher, nullptr);
+  ASSERT_NE(sensor, nullptr);
+  auto* auditor = scene().CreateObject("Auditor")->AddComponent<ContactAuditor>();
+  auditor->catcher = catcher;
+  auditor->sensor = sensor;
+  auditor->catchReach = catcher->GetComponent<SphereCollider>()->worldShape().radius + 0.064f;
+  auditor->sensorReach = sensor->GetComponent<SphereCollider>()->worldShape().radius + 0.06f;
+
+  const int maxFrames = static_cast<int>(600 / dt);  // ten minutes of game time
+  int frame = 0;
+  while (frame < maxFrames && gm().gameState == 0) {
+    Step(1, dt);
+    ++frame;
+  }
+  EXPECT_EQ(gm().gameState, 1) << "no obstacle ended the run in ten minutes";
+  EXPECT_GE(gm().addScoreTmp, 500);
+  EXPECT_GT(gm().breakGemCnt, 4);
+  EXPECT_GT(auditor->crossings, 0);
+  EXPECT_EQ(auditor->missedGems, 0);
+  EXPECT_EQ(auditor->missedObstacles, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(FrameTimes, InGameSceneTest, ::testing::Values(1.0f / 60.0f, 0.0667f));
+
+TEST_F(RunFixture, SameSeedSameRun) {
+  auto run = [&](uint64_t seed) {
+    engine = std::make_unique<Engine>(seed);
+    PrefsStore store;
+    PrefsStore::SetActive(&store);
+    platform::InstallHeadlessBackends(*engine);
+    game::GameSession s;
+    s.Install(*engine);
+    engine->LoadScene(game::kInGameScene);
+    for (int i = 0; i < 3000; ++i) engine->Step(1.0f / 60);
+    auto* g = scene().FindComponent<game::GameManager>();
+    auto result = std::make_tuple(g->addScoreTmp, g->breakGemCnt, g->gameState, s.runs().size());
+    engine.reset();
+    PrefsStore::SetActive(prefs.get());
+    return result;
+  };
+  EXPECT_EQ(run(7), run(7));
+}
+
+}  // namespace
+}  // namespace nt::test
