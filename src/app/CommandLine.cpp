@@ -27,6 +27,9 @@ int Main(int argc, char** argv) {
   cli.add_option("--report", report, "Print a report on stdout at exit")->check(CLI::IsMember({"json"}));
   cli.add_option("--log", o.logFile, "Write the debug log to FILE");
   cli.add_flag("--verbose", o.verbose, "Print the debug log on stderr");
+  cli.add_option("--screenshot", o.screenshot, "Render offscreen with the fixed frame time and write frame N (--at-frame) to FILE as PNG, then exit");
+  cli.add_option("--at-frame", o.atFrame, "The frame --screenshot writes: the picture after N frames (default 0)")
+      ->check(CLI::NonNegativeNumber);
   PrefsCommand prefs(cli);
 
   try {

@@ -9,11 +9,13 @@
 #include <nlohmann/json.hpp>
 
 #include "app/InputScript.h"
+#include "app/WindowLoop.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/PrefsStore.h"
 #include "engine/Scene.h"
 #include "engine/UISystem.h"
+#include "platform/FrontEnd.h"
 #include "platform/HeadlessPlatform.h"
 #include "scenes/GameSession.h"
 
@@ -99,13 +101,17 @@ int RunGame(const RunOptions& options, std::ostream& out) {
     script = std::move(*loaded);
   }
 
-  bool headless = options.headless;
-  if (!headless) {
-    log.Warning("No window front end in this build; running headless");
-    headless = true;
+  // A window, or an offscreen front end for a screenshot; without one (asked
+  // for, or no display) the run is headless.
+  const bool shot = !options.screenshot.empty();
+  std::unique_ptr<platform::FrontEnd> frontEnd = OpenFrontEnd(options);
+  if (shot && !frontEnd) {
+    fmt::print(stderr, "neon-tunnel: cannot render {}: no OpenGL ES 3 context\n", options.screenshot);
+    return 1;
   }
+  // A screenshot is of a reproducible run, as a headless one is.
   uint64_t seed = options.seed.value_or(
-      options.headless ? 1 : static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()));
+      options.headless || shot ? 1 : static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()));
 
   Engine engine(seed);
   platform::InstallHeadlessBackends(engine);
@@ -117,16 +123,33 @@ int RunGame(const RunOptions& options, std::ostream& out) {
     fmt::print(stderr, "neon-tunnel: unknown scene \"{}\"\n", first);
     return 2;
   }
+  // The first scene sizes its targets from the real window.
+  if (frontEnd) frontEnd->SyncScreen(engine);
   engine.LoadScene(first);
 
   const float dt = static_cast<float>(options.dt);
   size_t next = 0;
-  for (int64_t frame = 0; !options.frames || frame < *options.frames; ++frame) {
+  auto feed = [&](int64_t frame) {
     while (next < script.events.size() && script.events[next].frame <= frame) {
       ApplyEvent(engine, script.events[next]);
       ++next;
     }
-    engine.Step(dt);
+  };
+  if (frontEnd && !shot) {
+    RunWindowed(engine, *frontEnd, options, feed);
+  } else {
+    int64_t frame = 0;
+    for (; (!options.frames || frame < *options.frames) && !(shot && frame >= options.atFrame); ++frame) {
+      feed(frame);
+      engine.Step(dt);
+    }
+    if (shot) {
+      if (frame < options.atFrame) {
+        fmt::print(stderr, "neon-tunnel: the run ended after {} frames, before frame {}\n", frame, options.atFrame);
+        return 1;
+      }
+      if (!WriteScreenshot(engine, *frontEnd, options.screenshot)) return 1;
+    }
   }
 
   if (options.reportJson) {

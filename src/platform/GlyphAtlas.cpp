@@ -5,11 +5,67 @@
 #include FT_MODULE_H
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 #include "engine/Log.h"
 
 namespace nt::platform {
+
+namespace {
+
+constexpr float kFar = 1e10f;
+
+// Exact squared distances along one line (Felzenszwalb and Huttenlocher):
+// d[i] = min over j of (i - j)^2 + f[j]. v, z are scratch of n and n + 1.
+void Distance1D(const float* f, float* d, int n, int* v, float* z) {
+  int k = 0;
+  v[0] = 0;
+  z[0] = -kFar;
+  z[1] = kFar;
+  for (int q = 1; q < n; ++q) {
+    float sq = ((f[q] + static_cast<float>(q * q)) - (f[v[k]] + static_cast<float>(v[k] * v[k]))) /
+               static_cast<float>(2 * q - 2 * v[k]);
+    while (sq <= z[k]) {
+      --k;
+      sq = ((f[q] + static_cast<float>(q * q)) - (f[v[k]] + static_cast<float>(v[k] * v[k]))) /
+           static_cast<float>(2 * q - 2 * v[k]);
+    }
+    ++k;
+    v[k] = q;
+    z[k] = sq;
+    z[k + 1] = kFar;
+  }
+  k = 0;
+  for (int q = 0; q < n; ++q) {
+    while (z[k + 1] < static_cast<float>(q)) ++k;
+    const float dq = static_cast<float>(q - v[k]);
+    d[q] = dq * dq + f[v[k]];
+  }
+}
+
+// Squared distance from every pixel to the nearest seed (grid values 0 at
+// seeds, kFar elsewhere), in place.
+void Distance2D(std::vector<float>& grid, int w, int h, std::vector<float>& line, std::vector<float>& out,
+                std::vector<int>& v, std::vector<float>& z) {
+  const int n = std::max(w, h);
+  line.resize(static_cast<size_t>(n));
+  out.resize(static_cast<size_t>(n));
+  v.resize(static_cast<size_t>(n));
+  z.resize(static_cast<size_t>(n) + 1);
+  for (int x = 0; x < w; ++x) {
+    for (int y = 0; y < h; ++y) line[static_cast<size_t>(y)] = grid[static_cast<size_t>(y * w + x)];
+    Distance1D(line.data(), out.data(), h, v.data(), z.data());
+    for (int y = 0; y < h; ++y) grid[static_cast<size_t>(y * w + x)] = out[static_cast<size_t>(y)];
+  }
+  for (int y = 0; y < h; ++y) {
+    float* row = &grid[static_cast<size_t>(y * w)];
+    Distance1D(row, out.data(), w, v.data(), z.data());
+    std::copy(out.begin(), out.begin() + w, row);
+  }
+}
+
+}  // namespace
 
 uint32_t NextCodepoint(std::string_view text, size_t& i) {
   const auto byte = [&](size_t k) { return static_cast<uint8_t>(text[k]); };
@@ -62,8 +118,6 @@ bool GlyphAtlas::Load(const std::string& fontPath) {
     return false;
   }
   library_ = lib;
-  FT_Int spread = kSpread;
-  FT_Property_Set(lib, "sdf", "spread", &spread);
   FT_Face face = nullptr;
   if (FT_New_Face(lib, fontPath.c_str(), 0, &face) != 0) {
     GlobalLog().Error("Cannot load the font {}; text is not drawn", fontPath);
@@ -95,10 +149,12 @@ bool GlyphAtlas::Render(uint32_t codepoint, Glyph& out) {
   if (FT_Load_Glyph(face, index, FT_LOAD_DEFAULT) != 0) return false;
   out.advance = static_cast<float>(face->glyph->advance.x) / 64.0f;
   if (face->glyph->outline.n_points == 0) return true;  // a space: advance only
-  if (FT_Render_Glyph(face->glyph, FT_RENDER_MODE_SDF) != 0) return true;
+  if (FT_Render_Glyph(face->glyph, FT_RENDER_MODE_NORMAL) != 0) return true;
   const FT_Bitmap& bm = face->glyph->bitmap;
-  const int w = static_cast<int>(bm.width), h = static_cast<int>(bm.rows);
-  if (w <= 0 || h <= 0) return true;
+  const int bw = static_cast<int>(bm.width), bh = static_cast<int>(bm.rows);
+  if (bw <= 0 || bh <= 0) return true;
+  // The distance field reaches kSpread pixels beyond the outline.
+  const int w = bw + 2 * kSpread, h = bh + 2 * kSpread;
   if (penX_ + w + 1 > size_) {
     penX_ = 1;
     penY_ += rowHeight_ + 1;
@@ -109,18 +165,44 @@ bool GlyphAtlas::Render(uint32_t codepoint, Glyph& out) {
     full_ = true;
     return false;
   }
-  // FreeType's rows run downwards; the texture's upwards from the bottom.
-  for (int y = 0; y < h; ++y) {
+  const size_t n = static_cast<size_t>(w) * static_cast<size_t>(h);
+  coverage_.assign(n, 0.0f);
+  for (int y = 0; y < bh; ++y) {
     const uint8_t* src = bm.buffer + static_cast<ptrdiff_t>(y) * bm.pitch;
+    for (int x = 0; x < bw; ++x) {
+      coverage_[static_cast<size_t>((y + kSpread) * w + x + kSpread)] = src[x] / 255.0f;
+    }
+  }
+  // Distances to the nearest inside and outside pixel centres; pixels the
+  // outline crosses take their distance from their coverage instead.
+  inside_.resize(n);
+  outside_.resize(n);
+  for (size_t i = 0; i < n; ++i) {
+    const bool in = coverage_[i] >= 0.5f;
+    inside_[i] = in ? 0.0f : kFar;
+    outside_[i] = in ? kFar : 0.0f;
+  }
+  Distance2D(inside_, w, h, line_, out_, v_, z_);
+  Distance2D(outside_, w, h, line_, out_, v_, z_);
+  for (int y = 0; y < h; ++y) {
+    // FreeType's rows run downwards; the texture's upwards from the bottom.
     const int ty = size_ - 1 - (penY_ + y);
     uint8_t* dst = pixels_.data() + (static_cast<size_t>(ty) * static_cast<size_t>(size_) + static_cast<size_t>(penX_)) * 4;
     for (int x = 0; x < w; ++x) {
-      dst[x * 4 + 0] = dst[x * 4 + 1] = dst[x * 4 + 2] = dst[x * 4 + 3] = src[x];
+      const size_t i = static_cast<size_t>(y * w + x);
+      const float c = coverage_[i];
+      float outsideBy;  // distance outside the outline, pixels (negative inside)
+      if (c > 0.0f && c < 1.0f) outsideBy = 0.5f - c;
+      else if (c >= 0.5f) outsideBy = -(std::sqrt(outside_[i]) - 0.5f);
+      else outsideBy = std::sqrt(inside_[i]) - 0.5f;
+      const float value = std::clamp(0.5f - outsideBy / static_cast<float>(kSpread) * 0.5f, 0.0f, 1.0f);
+      const auto b = static_cast<uint8_t>(std::lround(value * 255.0f));
+      dst[x * 4 + 0] = dst[x * 4 + 1] = dst[x * 4 + 2] = dst[x * 4 + 3] = b;
     }
   }
   const float s = static_cast<float>(size_);
-  out.left = static_cast<float>(face->glyph->bitmap_left);
-  out.top = static_cast<float>(face->glyph->bitmap_top);
+  out.left = static_cast<float>(face->glyph->bitmap_left - kSpread);
+  out.top = static_cast<float>(face->glyph->bitmap_top + kSpread);
   out.width = static_cast<float>(w);
   out.height = static_cast<float>(h);
   out.u0 = static_cast<float>(penX_) / s;

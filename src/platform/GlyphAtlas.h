@@ -1,6 +1,7 @@
 #pragma once
-// Signed-distance glyphs of one font face in a texture atlas, rendered by
-// FreeType at a base size. Printable ASCII is made at load; other characters
+// Signed-distance glyphs of one font face in a texture atlas: FreeType
+// renders each glyph's coverage at a base size and an exact distance
+// transform turns it into a field. Printable ASCII is made at load; other characters
 // are added the first time they are asked for (a character the font lacks
 // draws as nothing). The atlas is an engine texture whose version changes
 // when glyphs are added, so the renderer re-uploads it then.
@@ -67,7 +68,9 @@ class GlyphAtlas {
   float ascender_ = 0, descender_ = 0, lineHeight_ = 0;
   Glyph ascii_[128];
   std::unordered_map<uint32_t, Glyph> others_;
-  Glyph missing_;
+  // Scratch of the distance transform, kept between glyphs.
+  std::vector<float> coverage_, inside_, outside_, line_, out_, z_;
+  std::vector<int> v_;
 };
 
 // Decodes one UTF-8 code point starting at text[i] and advances i; broken

@@ -41,6 +41,7 @@
 #include "scenes/SceneBuilders.h"
 #include "scenes/SceneKit.h"
 #include "spawn/AudioManager.h"
+#include "ui/CanvasManager.h"
 #include "ui/CurtainController.h"
 
 namespace nt::game {
@@ -439,6 +440,18 @@ struct InGame {
     Canvas* canvas = kit::NewCanvas(s, "Canvas", 0);
     hud = &canvas->gameObject();
 
+    // The running score, large in the centre, slightly above the sphere's
+    // line of sight; drawn at 60% alpha while the run is played.
+    auto* canvasManager = hud->AddComponent<CanvasManager>();
+    GameObject* score = kit::UIElement(s, hud, "ScoreCenter", {2, 160}, {1200, 260});
+    canvasManager->ScoreCenter = kit::AddText(score, "0", 200);
+    canvasManager->ScoreCenter->bold = true;
+    canvasManager->ScoreCenter->material = assets.glowTextMaterial;
+    // The full-screen alert panel the life rules tint at their game over.
+    GameObject* alert = kit::UIFullScreen(s, hud, "timeAlertPanel");
+    canvasManager->timeAlertPanel = kit::AddImage(alert, {1, 0, 0, 0});
+    canvasManager->timeAlertPanel->raycastTarget = false;
+
     // The results' buttons (shown by the results; visible but inert until
     // the opening fade ends).
     controller->buttonInGameRestart =
@@ -453,7 +466,11 @@ struct InGame {
     gray->SetActive(false);
 
     controller->buttonGoHome = kit::UIButton(s, hud, "buttonGoHome", {0, -480}, {260, 90}, "HOME", {1, 1, 1, 0.8f});
-    controller->buttonGoHome->gameObject().SetActive(false);
+    canvasManager->buttonGoHome = controller->buttonGoHome;
+    canvasManager->buttonGoHomeObject = &controller->buttonGoHome->gameObject();
+    canvasManager->buttonInGameRestart = &controller->buttonInGameRestart->gameObject();
+    canvasManager->buttonInGameTitle = &controller->buttonInGameTitle->gameObject();
+    canvasManager->grayCurtain = gray;
 
     // The curtain covers everything, on the topmost canvas.
     Canvas* top = kit::NewCanvas(s, "CurtainCanvas", 100);

@@ -74,7 +74,11 @@ void ObstacleControllerTest::OnTriggerContact(Collider& other) {
   if (!gm) return;
   const GameObject& hit = other.gameObject();
 
-  if (hit.CompareTag("PlayerObs") && !gm->playerGodMode) {
+  // Only a run being played can end. Once it is over the world stands still
+  // with obstacles resting on the sphere; without this guard the sensor
+  // coming back after the untouchable second would "hit" again every second
+  // (and two obstacles in one step would both end the run).
+  if (hit.CompareTag("PlayerObs") && !gm->playerGodMode && gm->gameState == 0) {
     // The sphere loses speed by its weight; at the slowest speed it keeps it.
     if (gm->playerSpeed < gm->minPlayerSpeed) {
       gm->playerSpeed += static_cast<float>(gm->decSpeedHit) / gm->playerWeight;

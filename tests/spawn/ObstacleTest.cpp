@@ -232,6 +232,27 @@ TEST_F(ObstacleControllerTestTest, GodModeTakesAHitWithoutAnyEffect) {
   EXPECT_TRUE(o->activeSelf());
 }
 
+// Once the run is over the world stands still; an obstacle resting on the
+// sphere when the sensor comes back after the untouchable second, or a second
+// obstacle in the same step, ends nothing more.
+TEST_F(ObstacleControllerTestTest, AFinishedRunIsNotHitAgain) {
+  GameObject* first = SpawnObstacle();
+  GameObject* second = SpawnObstacle();
+  Step();
+  gm->playerSpeed = -12;
+  Behaviour(first)->OnTriggerContact(*sensor);
+  ASSERT_EQ(gm->gameState, 1);
+  const float speed = gm->playerSpeed;
+  audio().ClearRecords();
+  breaker->t = 0.7f;
+  Behaviour(second)->OnTriggerContact(*sensor);
+  Behaviour(first)->OnTriggerContact(*sensor);
+  EXPECT_EQ(gm->playerSpeed, speed);
+  EXPECT_TRUE(Sounds().empty());
+  EXPECT_EQ(vibration().vibrations().size(), 1u);
+  EXPECT_EQ(breaker->t, 0.7f);  // the break is not restarted
+}
+
 TEST_F(ObstacleControllerTestTest, WithVibrationOffAHitMakesNoVibrationCall) {
   EncryptedPrefs::SaveBool(ENCRYPTED_PLAYER_SETTING_VIBRATION_KEY, false);  // set on the title
   Build();

@@ -1,0 +1,41 @@
+#pragma once
+// The runs that draw: the windowed loop (real frame time, events, render,
+// present, pacing) and the offscreen screenshot.
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "app/RunOptions.h"
+
+namespace nt {
+class Engine;
+}
+namespace nt::platform {
+class FrontEnd;
+}
+
+namespace nt::app {
+
+// The front end a run asks for: offscreen with --screenshot, a window
+// unless --headless. Null for a headless run, or (after the front end's one
+// log line) when no display or GL context can be had: the run then goes on
+// headless.
+std::unique_ptr<platform::FrontEnd> OpenFrontEnd(const RunOptions& options);
+
+// Plays frames in the window until it closes or options.frames have run.
+// Each frame: the real frame time since the last (clamped to kMaxFrameTime),
+// events, beforeFrame(frame) (the input script), the engine's step, render,
+// present, and the wait for the target frame rate.
+void RunWindowed(Engine& engine, platform::FrontEnd& frontEnd, const RunOptions& options,
+                 const std::function<void(int64_t frame)>& beforeFrame);
+
+// Renders the engine's current frame and writes it to path as PNG. False,
+// with one log line, when it cannot.
+bool WriteScreenshot(Engine& engine, platform::FrontEnd& frontEnd, const std::string& path);
+
+// A stall (a dragged window, a breakpoint) must not fling the game forward.
+inline constexpr float kMaxFrameTime = 0.1f;
+
+}  // namespace nt::app
