@@ -11,14 +11,26 @@
 namespace {
 
 std::atomic<uint64_t> g_allocations{0};
+std::atomic<bool> g_trapArmed{false};
+// NT_BENCH_TRAP_ALLOC=1: abort at the first allocation inside an armed
+// stretch, so a debugger shows who allocated.
+const bool g_trapWanted = [] {
+  const char* v = std::getenv("NT_BENCH_TRAP_ALLOC");
+  return v && *v == '1';
+}();
+
+void Count() {
+  g_allocations.fetch_add(1, std::memory_order_relaxed);
+  if (g_trapWanted && g_trapArmed.load(std::memory_order_relaxed)) std::abort();
+}
 
 void* Allocate(std::size_t size) {
-  g_allocations.fetch_add(1, std::memory_order_relaxed);
+  Count();
   return std::malloc(size == 0 ? 1 : size);
 }
 
 void* AllocateAligned(std::size_t size, std::align_val_t align) {
-  g_allocations.fetch_add(1, std::memory_order_relaxed);
+  Count();
   const auto a = static_cast<std::size_t>(align);
   // aligned_alloc wants a size that is a multiple of the alignment.
   const std::size_t rounded = ((size == 0 ? 1 : size) + a - 1) / a * a;
@@ -34,6 +46,7 @@ void* OrThrow(void* p) {
 
 namespace nt::bench {
 uint64_t AllocationCount() { return g_allocations.load(std::memory_order_relaxed); }
+void ArmAllocationTrap(bool armed) { g_trapArmed.store(armed, std::memory_order_relaxed); }
 }  // namespace nt::bench
 
 void* operator new(std::size_t size) { return OrThrow(Allocate(size)); }

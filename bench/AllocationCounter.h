@@ -18,6 +18,10 @@ namespace nt::bench {
 // Allocations (every form of operator new, all threads) since the process began.
 uint64_t AllocationCount();
 
+// Between ArmAllocationTrap(true) and (false), an allocation aborts the
+// process when NT_BENCH_TRAP_ALLOC=1 is set (run it under a debugger).
+void ArmAllocationTrap(bool armed);
+
 // A counter of `total` spread over the benchmark's iterations.
 inline benchmark::Counter PerIteration(const benchmark::State& state, uint64_t total) {
   const double n = state.iterations() > 0 ? static_cast<double>(state.iterations()) : 1.0;

@@ -6,6 +6,7 @@
 #include <fmt/format.h>
 
 #include <cstdio>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -71,21 +72,30 @@ class Log {
 
   template <class... Args>
   void Info(fmt::format_string<Args...> f, Args&&... args) {
-    Write(LogLevel::Info, fmt::format(f, std::forward<Args>(args)...));
+    Format(LogLevel::Info, f, std::forward<Args>(args)...);
   }
   template <class... Args>
   void Warning(fmt::format_string<Args...> f, Args&&... args) {
-    Write(LogLevel::Warning, fmt::format(f, std::forward<Args>(args)...));
+    Format(LogLevel::Warning, f, std::forward<Args>(args)...);
   }
   template <class... Args>
   void Error(fmt::format_string<Args...> f, Args&&... args) {
-    Write(LogLevel::Error, fmt::format(f, std::forward<Args>(args)...));
+    Format(LogLevel::Error, f, std::forward<Args>(args)...);
   }
 
   int count(LogLevel level) const { return counts_[static_cast<int>(level)]; }
   void ResetCounts() { counts_[0] = counts_[1] = counts_[2] = 0; }
 
  private:
+  // Formats into fmt's inline buffer: a line of a few hundred characters
+  // costs no heap allocation (sinks that keep lines copy them).
+  template <class... Args>
+  void Format(LogLevel level, fmt::format_string<Args...> f, Args&&... args) {
+    fmt::memory_buffer buf;
+    fmt::format_to(std::back_inserter(buf), f, std::forward<Args>(args)...);
+    Write(level, std::string_view(buf.data(), buf.size()));
+  }
+
   std::vector<std::shared_ptr<LogSink>> sinks_;
   int counts_[3] = {0, 0, 0};
 };

@@ -8,7 +8,7 @@ namespace nt::platform {
 
 HeadlessAudio::HeadlessAudio() {
   voices_.reserve(64);
-  records_.reserve(1024);
+  records_.reserve(kMaxRecords);
 }
 
 HeadlessAudio::Voice* HeadlessAudio::Find(uint32_t id) {
@@ -29,6 +29,11 @@ uint32_t HeadlessAudio::Play(const VoiceRequest& r) {
   if (!r.clip) return 0;
   uint32_t id = nextId_++;
   voices_.push_back({id, r.clip->length(), 0, r.volume, r.pitch, r.loop});
+  if (records_.size() == kMaxRecords) {
+    // Drop the oldest quarter in one move: no reallocation, rare shifting.
+    records_.erase(records_.begin(), records_.begin() + kMaxRecords / 4);
+    dropped_ += kMaxRecords / 4;
+  }
   records_.push_back({r.label ? r.label : "", r.clip->name, r.volume, r.pitch, r.oneShot, r.loop, time_});
   return id;
 }

@@ -33,7 +33,11 @@ class HeadlessAudio final : public AudioBackend {
   float masterVolume() const override { return master_; }
   void Update(float unscaledDeltaTime) override;
 
+  // The most recent plays, oldest first; at most kMaxRecords are kept so a
+  // long headless run does not grow without end.
+  static constexpr size_t kMaxRecords = 4096;
   const std::vector<Record>& records() const { return records_; }
+  size_t droppedRecords() const { return dropped_; }
   void ClearRecords() { records_.clear(); }
   // Current pitch and volume of a live voice (for tests); -1 if gone.
   float voicePitch(uint32_t voice) const;
@@ -54,6 +58,7 @@ class HeadlessAudio final : public AudioBackend {
 
   std::vector<Voice> voices_;
   std::vector<Record> records_;
+  size_t dropped_ = 0;
   uint32_t nextId_ = 1;
   float master_ = 1;
   double time_ = 0;

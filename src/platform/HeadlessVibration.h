@@ -10,6 +10,10 @@ namespace nt::platform {
 
 class HeadlessVibration final : public VibrationBackend {
  public:
+  HeadlessVibration() {
+    vibrations_.reserve(256);
+    frequencies_.reserve(256);
+  }
   void Vibrate(int64_t milliseconds) override;
   void VibrateFrequency(int frequency) override;
 

@@ -23,7 +23,7 @@ void GameSession::Install(Engine& engine) {
   engine.RegisterScene(kInitSecondScene, BuildInitSecond);
   engine.RegisterScene(kTitleScene, BuildTitle);
   engine.RegisterScene(kInGameScene, BuildInGameTest);
-  runs_.reserve(64);
+  runs_.reserve(1024);  // run ends are events; this covers hours of play without growing
   Dialog::ClearShownTitles();
   engine.AddFrameEndHook([this](Engine& e) { ObserveFrame(e); });
 }

@@ -1,0 +1,67 @@
+// Frames of a real run of the "InGameTest" scene, headless: gems and
+// obstacles spawning, flying, being caught and hitting, with every
+// component, contact and particle system of the scene. Reports the heap
+// allocations per frame of play (expected 0) and the time per frame.
+
+#include <benchmark/benchmark.h>
+
+#include "AllocationCounter.h"
+#include "core/GameManager.h"
+#include "engine/Engine.h"
+#include "engine/PrefsStore.h"
+#include "engine/Scene.h"
+#include "platform/HeadlessPlatform.h"
+#include "scenes/GameSession.h"
+#include "scenes/SceneBuilders.h"
+
+namespace {
+
+using namespace nt;
+
+void BM_RunFrame(benchmark::State& state) {
+  PrefsStore prefs;
+  PrefsStore::SetActive(&prefs);
+  Engine engine(1);
+  platform::InstallHeadlessBackends(engine);
+  game::GameSession session;
+  session.Install(engine);
+  engine.LoadScene(game::kInGameScene);
+  // Steer gently from side to side so the run lasts and catches gems; warm up
+  // past the first obstacles.
+  auto steer = [&](int64_t frame) {
+    float x = (frame / 90) % 2 ? 0.35f : -0.35f;
+    engine.input().SetAcceleration({x, 0, -0.9f});
+  };
+  int64_t frame = 0;
+  for (; frame < 600; ++frame) {
+    steer(frame);
+    engine.Step(1.0f / 60);
+  }
+  uint64_t allocations = 0;
+  int64_t played = 0;
+  for (auto _ : state) {
+    auto* gm = engine.scene()->FindComponent<game::GameManager>();
+    if (gm && gm->gameState != 0) {
+      // A finished run restarts in a fresh scene; that load is not a frame of play.
+      state.PauseTiming();
+      engine.LoadScene(game::kInGameScene);
+      for (int i = 0; i < 600; ++i, ++frame) {
+        steer(frame);
+        engine.Step(1.0f / 60);
+      }
+      state.ResumeTiming();
+    }
+    steer(frame++);
+    const uint64_t before = bench::AllocationCount();
+    bench::ArmAllocationTrap(true);
+    engine.Step(1.0f / 60);
+    bench::ArmAllocationTrap(false);
+    allocations += bench::AllocationCount() - before;
+    ++played;
+  }
+  state.counters["allocs_per_frame"] = bench::PerIteration(state, allocations);
+  PrefsStore::SetActive(nullptr);
+}
+BENCHMARK(BM_RunFrame)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
