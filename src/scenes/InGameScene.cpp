@@ -56,7 +56,7 @@ constexpr float kPlayerRadius = 0.45f;
 // Colours of the scene's own objects (the stage colours belong to the stage
 // material).
 constexpr Color kBackground{0.005f, 0.0f, 0.02f, 1};
-constexpr Color kSphereWhite{0.85f, 1.0f, 1.0f, 1};
+constexpr Color kSphereWhite{0.55f, 0.95f, 1.0f, 1};
 constexpr Color kAuraCyan{0.3f, 1.0f, 1.0f, 0.55f};
 constexpr Color kObstacleRed{1.0f, 0.12f, 0.1f, 1};
 
@@ -89,10 +89,11 @@ struct InGame {
     m->SetColor("_TintColor", tint);
     return m;
   }
-  // An additive burst system that the game only emits from.
-  ParticleSystem* Burst(GameObject* parent, std::string name, const Color& color, float speed, float lifetime,
-                        float size, int capacity) {
-    ParticleSystem* ps = kit::Particles(s, parent, std::move(name));
+  // A world-space burst that the game only emits from: a burst stays where
+  // it was fired when the system moves to the next break point.
+  static void SetUpBurst(ParticleSystem* ps, const Color& color, float speed, float lifetime, float size,
+                         int capacity) {
+    ps->main.playOnAwake = false;
     ps->main.startColor = color;
     ps->main.startSpeed = speed;
     ps->main.startLifetime = lifetime;
@@ -106,7 +107,16 @@ struct InGame {
     ps->shape.radius = 0.02f;
     ps->colorOverLifetime.enabled = true;
     ps->colorOverLifetime.end = {1, 1, 1, 0};
+  }
+  ParticleSystem* Burst(GameObject* parent, std::string name, const Color& color, float speed, float lifetime,
+                        float size, int capacity) {
+    ParticleSystem* ps = kit::Particles(s, parent, std::move(name));
+    SetUpBurst(ps, color, speed, lifetime, size, capacity);
     return ps;
+  }
+  // The same on an existing object (the emitters' own systems).
+  static void CopyBurst(GameObject* o, float size, float lifetime) {
+    SetUpBurst(o->AddComponent<ParticleSystem>(), {1, 1, 1, 1}, 2.5f, lifetime, size, 256);
   }
 
   void RunCore() {
@@ -407,24 +417,6 @@ struct InGame {
     gb->AddComponent<ParticleControllerGemBreak>();
   }
 
-  // A world-space burst system on an existing object.
-  void CopyBurst(GameObject* o, float size, float lifetime) {
-    auto* ps = o->AddComponent<ParticleSystem>();
-    ps->main.playOnAwake = false;
-    ps->main.startSpeed = 2.5f;
-    ps->main.startLifetime = lifetime;
-    ps->main.startSize = size;
-    ps->main.maxParticles = 256;
-    ps->main.simulationSpace = ParticleSimulationSpace::World;
-    ps->main.loop = false;
-    ps->main.duration = 0.1f;
-    ps->emission.rateOverTime = 0;
-    ps->shape.type = ParticleShapeType::Sphere;
-    ps->shape.radius = 0.02f;
-    ps->colorOverLifetime.enabled = true;
-    ps->colorOverLifetime.end = {1, 1, 1, 0};
-  }
-
   void Tunnel() {
     // The tunnel (radius 1, wider than the lasers' circle of 0.67) in the
     // shared stage material, and a far wall of digits at its end.
@@ -452,12 +444,14 @@ struct InGame {
     canvasManager->timeAlertPanel = kit::AddImage(alert, {1, 0, 0, 0});
     canvasManager->timeAlertPanel->raycastTarget = false;
 
-    // The results' buttons (shown by the results; visible but inert until
-    // the opening fade ends).
+    // Restart and title stay on screen the whole run (inert until the
+    // opening fade ends): small, in the top corners, out of the way of play.
     controller->buttonInGameRestart =
-        kit::UIButton(s, hud, "buttonInGameRestart", {-260, -330}, {420, 120}, "RESTART", {0, 0.9f, 1, 0.85f});
+        kit::UIButton(s, hud, "buttonInGameRestart", {0, 0}, {250, 76}, "RESTART", {0, 0.9f, 1, 0.45f});
+    kit::Anchor(&controller->buttonInGameRestart->gameObject(), {0, 1}, {40, -40}, {0, 1});
     controller->buttonInGameTitle =
-        kit::UIButton(s, hud, "buttonInGameTitle", {260, -330}, {420, 120}, "TITLE", {1, 0.3f, 0.9f, 0.85f});
+        kit::UIButton(s, hud, "buttonInGameTitle", {0, 0}, {250, 76}, "TITLE", {1, 0.3f, 0.9f, 0.45f});
+    kit::Anchor(&controller->buttonInGameTitle->gameObject(), {1, 1}, {-40, -40}, {1, 1});
 
     // The run's end dims the screen with a translucent panel; a press restarts.
     GameObject* gray = kit::UIFullScreen(s, hud, "buttonGrayCurtain");

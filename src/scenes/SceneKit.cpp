@@ -28,6 +28,13 @@ GameObject* UIFullScreen(Scene& s, GameObject* parent, std::string name) {
   return o;
 }
 
+void Anchor(GameObject* o, const Vec2& anchor, const Vec2& offset, const Vec2& pivot) {
+  auto* rt = o->GetComponent<RectTransform>();
+  rt->anchor = anchor;
+  rt->pivot = pivot;
+  o->transform().SetLocalPosition(Vec3(offset, 0));
+}
+
 Image* AddImage(GameObject* o, const Color& color) {
   auto* img = o->AddComponent<Image>();
   img->color = color;

@@ -31,6 +31,10 @@ GameObject* UIElement(Scene& s, GameObject* parent, std::string name, const Vec2
 // A full-screen element (stretched over its parent).
 GameObject* UIFullScreen(Scene& s, GameObject* parent, std::string name);
 
+// Pins an element to a point of its parent (0..1 each way) with an offset,
+// its own pivot at that point.
+void Anchor(GameObject* o, const Vec2& anchor, const Vec2& offset, const Vec2& pivot);
+
 Image* AddImage(GameObject* o, const Color& color);
 Text* AddText(GameObject* o, std::string_view text, int fontSize, const Color& color = Color(1, 1, 1, 1));
 // A button with a background image and a caption child.
