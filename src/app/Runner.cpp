@@ -16,6 +16,7 @@
 #include "engine/Scene.h"
 #include "engine/UISystem.h"
 #include "platform/FrontEnd.h"
+#include "platform/DesktopPlatform.h"
 #include "platform/HeadlessPlatform.h"
 #include "scenes/GameSession.h"
 
@@ -114,7 +115,13 @@ int RunGame(const RunOptions& options, std::ostream& out) {
       options.headless || shot ? 1 : static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()));
 
   Engine engine(seed);
-  platform::InstallHeadlessBackends(engine);
+  // A window plays sound and rumbles; headless runs and screenshots record
+  // instead (and a machine without an audio device falls back the same way).
+  if (frontEnd && !shot) {
+    platform::InstallDesktopBackends(engine);
+  } else {
+    platform::InstallHeadlessBackends(engine);
+  }
   game::GameSession session;
   session.Install(engine);
 

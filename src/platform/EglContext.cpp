@@ -39,15 +39,18 @@ std::unique_ptr<EglContext> EglContext::Create(std::string* why) {
 }
 
 bool EglContext::MakeCurrent() {
+  if (eglGetCurrentContext() == static_cast<EGLContext>(context_)) return true;
   return eglMakeCurrent(static_cast<EGLDisplay>(display_), EGL_NO_SURFACE, EGL_NO_SURFACE,
                         static_cast<EGLContext>(context_)) == EGL_TRUE;
 }
 
 EglContext::~EglContext() {
   auto display = static_cast<EGLDisplay>(display_);
-  eglMakeCurrent(display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
-  eglDestroyContext(display, static_cast<EGLContext>(context_));
-  eglTerminate(display);
+  auto context = static_cast<EGLContext>(context_);
+  if (eglGetCurrentContext() == context) eglMakeCurrent(display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
+  eglDestroyContext(display, context);
+  // The display stays initialised: it is one per process, and other
+  // contexts on it may still be alive.
 }
 
 }  // namespace nt::platform

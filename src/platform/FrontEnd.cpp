@@ -48,7 +48,12 @@ std::unique_ptr<FrontEnd> FrontEnd::Create(const FrontEndOptions& options) {
   }
   if (ok && !fe->StartRenderer(&why)) ok = false;
   if (!ok) {
-    GlobalLog().Warning("No {} front end: {}", options.offscreen ? "offscreen" : "window", why);
+    if (options.offscreen) {
+      GlobalLog().Warning("No offscreen front end: {}", why);
+    } else {
+      // Callers fall back to a headless run.
+      GlobalLog().Warning("No window front end ({}); running headless", why);
+    }
     return nullptr;
   }
   GlobalLog().Info("{} front end on {}{}", options.offscreen ? "Offscreen" : "Window", fe->glRenderer_,
@@ -141,10 +146,7 @@ FrontEnd::~FrontEnd() {
   input_.reset();
   // GL objects can only go while our context is current; if something shut
   // SDL down first, the context went with it.
-  bool current = false;
-  if (egl_) current = egl_->MakeCurrent();
-  else if (window_ && glContext_) current = SDL_GL_MakeCurrent(window_, static_cast<SDL_GLContext>(glContext_)) == 0;
-  if (renderer_ && current) {
+  if (renderer_ && MakeCurrent()) {
     if (fbo_) glDeleteFramebuffers(1, &fbo_);
     if (colorRb_) glDeleteRenderbuffers(1, &colorRb_);
     if (depthRb_) glDeleteRenderbuffers(1, &depthRb_);
@@ -155,6 +157,12 @@ FrontEnd::~FrontEnd() {
   if (glContext_) SDL_GL_DeleteContext(static_cast<SDL_GLContext>(glContext_));
   if (window_) SDL_DestroyWindow(window_);
   if (sdlVideo_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+bool FrontEnd::MakeCurrent() {
+  if (egl_) return egl_->MakeCurrent();
+  if (window_ && glContext_) return SDL_GL_MakeCurrent(window_, static_cast<SDL_GLContext>(glContext_)) == 0;
+  return false;
 }
 
 void FrontEnd::EnsureOffscreenTarget(int width, int height) {
@@ -252,7 +260,8 @@ void FrontEnd::SyncScreen(Engine& engine) {
 }
 
 void FrontEnd::Render(Engine& engine) {
-  if (!renderer_) return;
+  // Another front end of the process may have taken the thread's context.
+  if (!renderer_ || !MakeCurrent()) return;
   if (options_.offscreen) {
     width_ = engine.screen().width();
     height_ = engine.screen().height();
@@ -274,22 +283,41 @@ void FrontEnd::Present() {
 void FrontEnd::Pace(int targetFrameRate) {
   const Clock::time_point now = Clock::now();
   if (targetFrameRate <= 0) {
-    nextFrame_ = now;
-    return;
-  }
-  // Vsync at (about) the target rate already paces the loop.
-  if (vsync_ && refreshRate_ > 0 && refreshRate_ <= targetFrameRate + 1) {
-    nextFrame_ = now;
+    paced_ = false;
     return;
   }
   const auto period = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / targetFrameRate));
-  // A frame that ran late does not earn the next ones a head start.
-  nextFrame_ = std::max(nextFrame_ + period, now - period);
-  if (nextFrame_ > now) {
-    const auto coarse = nextFrame_ - std::chrono::milliseconds(1);
-    if (coarse > now) std::this_thread::sleep_until(coarse);
-    while (Clock::now() < nextFrame_) std::this_thread::yield();
+  // Vsync at about the target rate paces the loop by itself, unless the
+  // window is hidden (swaps then return at once) or the driver only claims
+  // it: frames coming much faster than the display's rate.
+  if (vsync_ && refreshRate_ > 0 && refreshRate_ <= targetFrameRate + 1) {
+    const bool hidden = window_ && (SDL_GetWindowFlags(window_) & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN));
+    if (haveSwap_) {
+      const std::chrono::duration<double> interval = now - lastSwap_;
+      fastSwaps_ = interval.count() < 0.75 / refreshRate_ ? fastSwaps_ + 1 : 0;
+    }
+    lastSwap_ = now;
+    haveSwap_ = true;
+    if (fastSwaps_ >= 30 && vsync_) {
+      GlobalLog().Info("Vsync does not pace frames here; capping at {} frames per second", targetFrameRate);
+      vsync_ = false;
+    }
+    if (!hidden && vsync_) {
+      paced_ = false;
+      return;
+    }
   }
+  if (!paced_ || now >= nextFrame_) {
+    // First paced frame, or a frame that ran late: the next one is a whole
+    // period away (no catching up with a burst of short frames).
+    paced_ = true;
+    nextFrame_ = now + period;
+    return;
+  }
+  const auto coarse = nextFrame_ - std::chrono::milliseconds(1);
+  if (coarse > now) std::this_thread::sleep_until(coarse);
+  while (Clock::now() < nextFrame_) std::this_thread::yield();
+  nextFrame_ += period;
 }
 
 float FrontEnd::FrameTime(float maxSeconds) {
@@ -302,7 +330,7 @@ float FrontEnd::FrameTime(float maxSeconds) {
 }
 
 bool FrontEnd::ReadFrame(Image* out) {
-  if (!renderer_) return false;
+  if (!renderer_ || !MakeCurrent()) return false;
   const int w = options_.offscreen ? fboWidth_ : width_;
   const int h = options_.offscreen ? fboHeight_ : height_;
   if (w <= 0 || h <= 0) return false;

@@ -83,6 +83,7 @@ class FrontEnd {
   bool OpenSdl(std::string* why);
   bool OpenEgl(std::string* why);
   bool StartRenderer(std::string* why);
+  bool MakeCurrent();
   void EnsureOffscreenTarget(int width, int height);
   void HandleWindowKeys(const SDL_Event& e, bool* forward);
 
@@ -108,6 +109,11 @@ class FrontEnd {
   std::chrono::steady_clock::time_point lastFrame_{};
   std::chrono::steady_clock::time_point nextFrame_{};
   bool haveLastFrame_ = false;
+  bool paced_ = false;
+  // Checking that vsync really waits for the display.
+  std::chrono::steady_clock::time_point lastSwap_{};
+  bool haveSwap_ = false;
+  int fastSwaps_ = 0;
 };
 
 }  // namespace nt::platform

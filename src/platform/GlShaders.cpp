@@ -1,5 +1,6 @@
 #include "platform/GlShaders.h"
 
+#include <string_view>
 #include <vector>
 
 namespace nt::platform {
@@ -57,13 +58,14 @@ void main() {
 }
 )";
 
-// The two-colour stage surface. uParams: x separation pattern (0 sweep,
-// 1 dissolve), y sweep position (-15..15), z dissolve threshold (0..1).
+// The two-colour stage surface, in two programs: one for the sweep, one
+// for the dissolve (software rasterisers pay for both sides of a branch).
+// uParams: y sweep position (-15..15), z dissolve threshold (0..1).
 // The sweep runs along the world's z axis (the tunnel): everything nearer
 // than the boundary already shows the new colour, so a sweep starts at the
 // player and races down the tunnel. The revealed colour's alpha sets how
 // brightly the pattern glows; the far tunnel fades into the dark.
-constexpr const char* kStageFragment = R"(#version 300 es
+constexpr const char* kStageFragment = R"(
 precision highp float;
 in vec2 vUv;
 in vec2 vRawUv;
@@ -78,17 +80,15 @@ uniform vec3 uCamPos;
 out vec4 fragColor;
 void main() {
   float pattern = texture(uMainTex, vUv).r;
-  float reveal;
-  float rim;
-  if (uParams.x < 0.5) {
-    float edge = uParams.y - clamp(vWorld.z, -14.9, 14.9);
-    reveal = step(0.0, edge);
-    rim = (1.0 - smoothstep(0.0, 0.8, abs(edge))) * step(-14.9, uParams.y) * step(uParams.y, 14.9);
-  } else {
-    float m = texture(uDissolveTex, vRawUv).r * 0.98 + 0.01;
-    reveal = step(m, uParams.z);
-    rim = reveal * (1.0 - smoothstep(0.0, 0.05, uParams.z - m)) * step(uParams.z, 0.995);
-  }
+#if DISSOLVE
+  float m = texture(uDissolveTex, vRawUv).r * 0.98 + 0.01;
+  float reveal = step(m, uParams.z);
+  float rim = reveal * (1.0 - smoothstep(0.0, 0.05, uParams.z - m)) * step(uParams.z, 0.995);
+#else
+  float edge = uParams.y - clamp(vWorld.z, -14.9, 14.9);
+  float reveal = step(0.0, edge);
+  float rim = (1.0 - smoothstep(0.0, 0.8, abs(edge))) * step(-14.9, uParams.y) * step(uParams.y, 14.9);
+#endif
   vec4 c = mix(uColor, uColor2, reveal);
   vec3 rgb = c.rgb * (0.1 + pattern * (0.35 + 0.9 * c.a)) + uColor2.rgb * rim * 0.9;
   float d = length(vWorld - uCamPos);
@@ -99,8 +99,8 @@ void main() {
 
 // The title planes: the scrolling pattern, dim in "_Color" until the
 // light-up reveals it in "_SecondaryColor". The sweep runs across the plane
-// (its U from 0 to 1 maps to -15..15).
-constexpr const char* kTitleBackgroundFragment = R"(#version 300 es
+// (its U from 0 to 1 maps to -15..15). Two programs, as for the stage.
+constexpr const char* kTitleBackgroundFragment = R"(
 precision highp float;
 in vec2 vUv;
 in vec2 vRawUv;
@@ -112,17 +112,15 @@ uniform vec4 uParams;
 out vec4 fragColor;
 void main() {
   vec3 tex = texture(uMainTex, vUv).rgb;
-  float reveal;
-  float rim;
-  if (uParams.x < 0.5) {
-    float edge = uParams.y - clamp(vRawUv.x * 30.0 - 15.0, -14.9, 14.9);
-    reveal = step(0.0, edge);
-    rim = (1.0 - smoothstep(0.0, 0.6, abs(edge))) * step(-14.9, uParams.y) * step(uParams.y, 14.9);
-  } else {
-    float m = texture(uDissolveTex, vRawUv).r * 0.98 + 0.01;
-    reveal = step(m, uParams.z);
-    rim = reveal * (1.0 - smoothstep(0.0, 0.05, uParams.z - m)) * step(uParams.z, 0.995);
-  }
+#if DISSOLVE
+  float m = texture(uDissolveTex, vRawUv).r * 0.98 + 0.01;
+  float reveal = step(m, uParams.z);
+  float rim = reveal * (1.0 - smoothstep(0.0, 0.05, uParams.z - m)) * step(uParams.z, 0.995);
+#else
+  float edge = uParams.y - clamp(vRawUv.x * 30.0 - 15.0, -14.9, 14.9);
+  float reveal = step(0.0, edge);
+  float rim = (1.0 - smoothstep(0.0, 0.6, abs(edge))) * step(-14.9, uParams.y) * step(uParams.y, 14.9);
+#endif
   vec3 dim = tex * uColor.rgb * 0.3;
   vec3 lit = tex * uColor2.rgb * (0.6 + 0.8 * uColor2.a) + uColor2.rgb * 0.06;
   vec3 rgb = mix(dim, lit, reveal) + uColor2.rgb * rim;
@@ -194,11 +192,11 @@ void main() {
 }
 )";
 
-// One triangle covering the target; no vertex buffer.
+// A rectangle covering the target (a strip of four vertices, no buffer).
 constexpr const char* kBlitVertex = R"(#version 300 es
 out vec2 vUv;
 void main() {
-  vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
+  vec2 p = vec2(float(gl_VertexID & 1), float((gl_VertexID >> 1) & 1));
   vUv = p;
   gl_Position = vec4(p * 2.0 - 1.0, 0.0, 1.0);
 }
@@ -274,7 +272,17 @@ void main() {
 
 GLuint CompileStage(GLenum kind, const char* source, const char* name, std::string* error) {
   GLuint s = glCreateShader(kind);
-  glShaderSource(s, 1, &source, nullptr);
+  // Sources that start without a version line get it here, with a DISSOLVE
+  // switch derived from the program's name.
+  const std::string head = std::string("#version 300 es\n#define DISSOLVE ") +
+                           (std::string_view(name).find("dissolve") != std::string_view::npos ? "1" : "0") + "\n";
+  const bool versioned = std::string_view(source).rfind("#version", 0) == 0;
+  const char* parts[2] = {head.c_str(), source};
+  if (versioned) {
+    glShaderSource(s, 1, &source, nullptr);
+  } else {
+    glShaderSource(s, 2, parts, nullptr);
+  }
   glCompileShader(s);
   GLint ok = 0;
   glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
@@ -338,8 +346,10 @@ bool GlShaders::Make(GlProgram& p, const char* name, const char* vertex, const c
 bool GlShaders::Build(std::string* error) {
   return Make(unlitColor, "Unlit/Color", kMeshVertex, kUnlitColorFragment, error) &&
          Make(unlitTexture, "Unlit/Texture", kMeshVertex, kUnlitTextureFragment, error) &&
-         Make(stage, "Stage", kMeshVertex, kStageFragment, error) &&
-         Make(titleBackground, "TitleBackground", kMeshVertex, kTitleBackgroundFragment, error) &&
+         Make(stageSweep, "Stage (sweep)", kMeshVertex, kStageFragment, error) &&
+         Make(stageDissolve, "Stage (dissolve)", kMeshVertex, kStageFragment, error) &&
+         Make(titleSweep, "TitleBackground (sweep)", kMeshVertex, kTitleBackgroundFragment, error) &&
+         Make(titleDissolve, "TitleBackground (dissolve)", kMeshVertex, kTitleBackgroundFragment, error) &&
          Make(additiveTint, "Additive/Tint", kMeshVertex, kAdditiveTintFragment, error) &&
          Make(particles, "Particles/Additive", kStreamVertex, kParticleFragment, error) &&
          Make(line, "Line/Additive", kStreamVertex, kLineFragment, error) &&
@@ -349,7 +359,7 @@ bool GlShaders::Build(std::string* error) {
 }
 
 void GlShaders::Release() {
-  for (GlProgram* p : {&unlitColor, &unlitTexture, &stage, &titleBackground, &additiveTint, &particles, &line, &blit,
+  for (GlProgram* p : {&unlitColor, &unlitTexture, &stageSweep, &stageDissolve, &titleSweep, &titleDissolve, &additiveTint, &particles, &line, &blit,
                        &uiImage, &uiText}) {
     if (p->id) glDeleteProgram(p->id);
     *p = GlProgram{};

@@ -37,7 +37,8 @@ class GlShaders {
   bool Build(std::string* error);
   void Release();
 
-  GlProgram unlitColor, unlitTexture, stage, titleBackground, additiveTint;
+  GlProgram unlitColor, unlitTexture, additiveTint;
+  GlProgram stageSweep, stageDissolve, titleSweep, titleDissolve;
   GlProgram particles, line, blit, uiImage, uiText;
 
  private:

@@ -123,11 +123,13 @@ GlesRenderer::ShaderKind GlesRenderer::Classify(const Material* m) {
   return ShaderKind::UnlitColor;
 }
 
-const GlProgram& GlesRenderer::ProgramFor(ShaderKind kind) const {
+const GlProgram& GlesRenderer::ProgramFor(ShaderKind kind, const Material* m) const {
+  // The stage shaders come as a sweep and a dissolve program.
+  const bool dissolve = m && m->GetFloat(kSeparationPattern) >= 0.5f;
   switch (kind) {
     case ShaderKind::UnlitTexture: return shaders_.unlitTexture;
-    case ShaderKind::Stage: return shaders_.stage;
-    case ShaderKind::TitleBackground: return shaders_.titleBackground;
+    case ShaderKind::Stage: return dissolve ? shaders_.stageDissolve : shaders_.stageSweep;
+    case ShaderKind::TitleBackground: return dissolve ? shaders_.titleDissolve : shaders_.titleSweep;
     case ShaderKind::AdditiveTint: return shaders_.additiveTint;
     // A mesh with a particle material draws its texture additively.
     case ShaderKind::Particles: return shaders_.unlitTexture;
@@ -192,7 +194,7 @@ void GlesRenderer::Render(Engine& engine, GLuint screenFbo, int screenWidth, int
     for (auto it = cameras_.rbegin(); it != cameras_.rend() && !last; ++it) last = (*it)->targetTexture;
     const GlTarget* t = last ? cache_->Target(last) : nullptr;
     if (t) {
-      Blit(t->color, screenFbo_, screenWidth_, screenHeight_);
+      Blit(*t, last->filterMode != FilterMode::Point, screenFbo_, screenWidth_, screenHeight_);
       stats_.fallbackBlit = true;
     } else {
       glBindFramebuffer(GL_FRAMEBUFFER, screenFbo_);
@@ -226,8 +228,11 @@ void GlesRenderer::Gather(Scene& scene) {
 
   scene.FindComponents<Camera>(cameras_);
   std::erase_if(cameras_, [](Camera* c) { return !c->enabled(); });
-  // Lower depth first; equal depths keep creation order.
-  std::stable_sort(cameras_.begin(), cameras_.end(), [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
+  // Lower depth first; equal depths keep creation order. An insertion sort:
+  // a few cameras, and std::stable_sort would allocate.
+  for (size_t i = 1; i < cameras_.size(); ++i) {
+    for (size_t j = i; j > 0 && cameras_[j]->depth < cameras_[j - 1]->depth; --j) std::swap(cameras_[j], cameras_[j - 1]);
+  }
   stats_.cameras = static_cast<int>(cameras_.size());
 
   scene.FindComponents<MeshRenderer>(meshRenderers_);
@@ -326,12 +331,13 @@ void GlesRenderer::DrawCamera(Camera& camera) {
       if (!src || src == dst) continue;
       const GlTarget* s = cache_->Target(src);
       if (!s) continue;
+      const bool bilinear = src->filterMode != FilterMode::Point;
       if (dst) {
         const GlTarget* d = cache_->Target(dst);
-        if (d) Blit(s->color, d->fbo, d->width, d->height);
+        if (d) Blit(*s, bilinear, d->fbo, d->width, d->height);
       } else {
         screenCovered_ = true;
-        Blit(s->color, screenFbo_, screenWidth_, screenHeight_);
+        Blit(*s, bilinear, screenFbo_, screenWidth_, screenHeight_);
       }
     }
   }
@@ -341,7 +347,7 @@ void GlesRenderer::DrawItem(const Item& item, const Mat4& viewProj, const Vec3& 
   const GlMesh* mesh = cache_->Mesh(*item.mesh);
   if (!mesh || mesh->indexCount == 0) return;
   const Material* m = item.material;
-  const GlProgram& p = ProgramFor(item.kind);
+  const GlProgram& p = ProgramFor(item.kind, m);
   UseProgram(p);
 
   const Mat4 mvp = viewProj * item.model;
@@ -361,7 +367,7 @@ void GlesRenderer::DrawItem(const Item& item, const Mat4& viewProj, const Vec3& 
     case ShaderKind::Stage:
     case ShaderKind::TitleBackground: {
       Uniform(p.uColor2, ColorOr(*m, kSecondaryColor, m->GetColor(Material::kColor)));
-      Uniform(p.uParams, {m->GetFloat(kSeparationPattern), m->GetFloat(kSeparationPosition), m->GetFloat(kThreshold), 0});
+      Uniform(p.uParams, {0, m->GetFloat(kSeparationPosition), m->GetFloat(kThreshold), 0});
       Uniform(p.uFade, {kStageFadeStart, kStageFadeEnd, 0, 0});
       glActiveTexture(GL_TEXTURE0 + kUnitDissolve);
       const GLuint dissolve = cache_->Texture(m->GetTexture(kDissolveTex));
@@ -496,18 +502,36 @@ void GlesRenderer::DrawParticles(const Camera& camera, const Mat4& viewProj, uin
   ++stats_.drawCalls;
 }
 
-void GlesRenderer::Blit(GLuint sourceTexture, GLuint destFbo, int width, int height) {
+void GlesRenderer::Blit(const GlTarget& source, bool bilinear, GLuint destFbo, int width, int height) {
+  ++stats_.blits;
+  ++stats_.drawCalls;
+  if (framebufferBlit_) {
+    // The driver's own copy: a plain memory copy at 1:1 and its fastest
+    // scaling path otherwise (much cheaper than a textured pass on llvmpipe).
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, source.fbo);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, destFbo);
+    glBlitFramebuffer(0, 0, source.width, source.height, 0, 0, width, height, GL_COLOR_BUFFER_BIT,
+                      bilinear ? GL_LINEAR : GL_NEAREST);
+    glBindFramebuffer(GL_FRAMEBUFFER, destFbo);
+    if (!checkedBlit_) {
+      checkedBlit_ = true;
+      if (glGetError() == GL_NO_ERROR) return;
+      // Some framebuffers (multisampled ones) refuse it: draw the copy.
+      GlobalLog().Info("Framebuffer blits are refused here; copying with a textured pass");
+      framebufferBlit_ = false;
+    } else {
+      return;
+    }
+  }
   glBindFramebuffer(GL_FRAMEBUFFER, destFbo);
   glViewport(0, 0, width, height);
   SetBlend(kBlendOff);
   SetDepth(false, false);
   UseProgram(shaders_.blit);
   glActiveTexture(GL_TEXTURE0 + kUnitMain);
-  glBindTexture(GL_TEXTURE_2D, sourceTexture);
+  glBindTexture(GL_TEXTURE_2D, source.color);
   glBindVertexArray(emptyVao_);
-  glDrawArrays(GL_TRIANGLES, 0, 3);
-  ++stats_.blits;
-  ++stats_.drawCalls;
+  glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
 }
 
 }  // namespace nt::platform

@@ -4,8 +4,9 @@
 //      screen) and draws the renderers whose layer is in its culling mask:
 //      ordinary materials by render queue, then additive ones (depth test,
 //      no depth write, adding light), then lines and particles, additive;
-//   2. after each camera its command-buffer blits: one full-screen pass each,
-//      nearest filtering unless the source texture asks for bilinear;
+//   2. after each camera its command-buffer blits: one framebuffer copy each
+//      (scaled to the destination), nearest filtering unless the source
+//      texture asks for bilinear;
 //   3. if nothing reached the screen, the last camera's target is stretched
 //      over it, so a scene that forgot its blit still shows;
 //   4. the UI canvases at the screen's own resolution.
@@ -87,12 +88,12 @@ class GlesRenderer {
   void DrawItem(const Item& item, const Mat4& viewProj, const Vec3& camPos);
   void DrawLines(const Camera& camera, const Mat4& viewProj, uint32_t mask);
   void DrawParticles(const Camera& camera, const Mat4& viewProj, uint32_t mask);
-  void Blit(GLuint sourceTexture, GLuint destFbo, int width, int height);
+  void Blit(const GlTarget& source, bool bilinear, GLuint destFbo, int width, int height);
   void UseProgram(const GlProgram& p);
   void SetBlend(int mode);  // 0 off, 1 premultiplied alpha, 2 additive
   void SetDepth(bool test, bool write);
   static ShaderKind Classify(const Material* m);
-  const GlProgram& ProgramFor(ShaderKind kind) const;
+  const GlProgram& ProgramFor(ShaderKind kind, const Material* m) const;
 
   GlShaders shaders_;
   std::unique_ptr<GpuCache> cache_;
@@ -121,6 +122,8 @@ class GlesRenderer {
   std::vector<GlVertex> vertices_;
   std::vector<uint32_t> indices_;
   bool initialised_ = false;
+  bool framebufferBlit_ = true;
+  bool checkedBlit_ = false;
 };
 
 }  // namespace nt::platform

@@ -58,8 +58,12 @@ int UiRenderer::Render(Scene& scene, GlShaders& shaders, GpuCache& cache, GlStre
 
   canvases_.clear();
   scene.FindComponents<Canvas>(canvases_);
-  std::stable_sort(canvases_.begin(), canvases_.end(),
-                   [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+  // Stable by sorting order, without std::stable_sort's scratch allocation.
+  for (size_t i = 1; i < canvases_.size(); ++i) {
+    for (size_t j = i; j > 0 && canvases_[j]->sortingOrder < canvases_[j - 1]->sortingOrder; --j) {
+      std::swap(canvases_[j], canvases_[j - 1]);
+    }
+  }
   for (Canvas* c : canvases_) {
     if (!c->enabled()) continue;
     DrawTree(c->gameObject(), *c, c->scaleFactor());

@@ -429,7 +429,7 @@ std::shared_ptr<Material> GameAssets::NewMaterial(std::string_view shader) const
     m->SetFloat("_Threshold", shader == shaders::kStage ? 1.0f : 0.0f);
     m->SetTexture("_DissolveTex", dissolveTextures[1]);
   } else if (shader == shaders::kAdditiveTint) {
-    m->SetMainTexture(glowTexture);
+    // No texture: the shader's own falloff makes a sphere shell a soft halo.
     m->SetColor("_TintColor", Color{1, 1, 1, 0.5f});
     m->additive = true;
     m->renderQueue = 3000;

@@ -83,8 +83,10 @@ std::string Check(const platform::Image& image, const TextCheck& check);
 struct InGameFrameExpectations {
   Color stageColor{0, 1, 1, 1};
   ColorCheck tunnel{"the tunnel walls in the stage colour", {0.0f, 0.0f, 1.0f, 1.0f}, {0, 1, 1, 1}, 0.3f, 0.12f, 0.03f, 1.0f};
-  BlobCheck sphere{"the player's sphere", {0.3f, 0.35f, 0.7f, 0.95f}, 0.6f, 40, 0.4f};
-  TextCheck score{"the centre score digits", {0.3f, 0.2f, 0.7f, 0.6f}};
+  // The sphere's upper half (the result buttons may cover its lower half).
+  BlobCheck sphere{"the player's sphere", {0.4f, 0.55f, 0.6f, 0.74f}, 0.8f, 400, 0.3f};
+  // The score sits at the tunnel's vanishing point, white at 0.6 alpha.
+  TextCheck score{"the centre score digits", {0.42f, 0.22f, 0.58f, 0.46f}, {1, 1, 1, 1}, 0.2f, 0.5f, 0.01f, 0.6f, 2};
 };
 // Every failed expectation, described; empty when the frame is right.
 std::vector<std::string> CheckInGameFrame(const platform::Image& image, const InGameFrameExpectations& e = {});

@@ -1,18 +1,32 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "engine/Camera.h"
 #include "engine/Engine.h"
 #include "engine/Graphic.h"
+#include "engine/LineRenderer.h"
 #include "engine/Material.h"
+#include "engine/MeshFilter.h"
+#include "engine/Renderer.h"
 #include "engine/Scene.h"
+#include "engine/Shaders.h"
+#include "engine/Texture.h"
 #include "platform/FrameCheck.h"
 #include "platform/GlesRenderer.h"
 #include "platform/RenderTestScene.h"
+#include "scenes/GameAssets.h"
 
 namespace nt::test {
 namespace {
 
-class RendererTest : public ::testing::Test {
+const Color kRed{1, 0, 0, 1}, kGreen{0, 1, 0, 1}, kBlue{0, 0, 1, 1};
+const Region kAll{0, 0, 1, 1};
+
+platform::GlesRenderer::Stats LastStats() { return SharedOffscreenFrontEnd()->renderer().stats(); }
+
+// The whole test scene: one of everything, through a render target.
+class RenderTestSceneTest : public ::testing::Test {
  protected:
   void SetUp() override {
     if (!SharedOffscreenFrontEnd()) GTEST_SKIP() << "no OpenGL ES 3 context (software or GPU) on this machine";
@@ -32,21 +46,285 @@ class RendererTest : public ::testing::Test {
   RenderTestScene scene;
 };
 
-TEST_F(RendererTest, DrawsEveryKindOfThing) {
+TEST_F(RenderTestSceneTest, DrawsEveryKindOfThing) {
   platform::Image image = Frame("everything");
   ASSERT_EQ(image.width, 1280);
   ASSERT_EQ(image.height, 720);
-  EXPECT_EQ(Check(image, ColorCheck{"the stage quad in emerald", {0.0f, 0.0f, 1.0f, 1.0f}, {0, 1, 1, 1}, 0.25f, 0.1f, 0.2f}), "");
+  EXPECT_EQ(Check(image, ColorCheck{"the stage quad in emerald", kAll, {0, 1, 1, 1}, 0.25f, 0.1f, 0.2f}), "");
   EXPECT_EQ(Check(image, BlobCheck{"the white sphere", {0.3f, 0.45f, 0.7f, 1.0f}, 0.9f, 2000, 0.5f}), "");
-  EXPECT_EQ(Check(image, ColorCheck{"the red line", {0.2f, 0.2f, 0.8f, 0.4f}, {1, 0, 0, 1}, 0.2f, 0.5f, 0.002f}), "");
+  EXPECT_EQ(Check(image, ColorCheck{"the red line", {0.2f, 0.2f, 0.8f, 0.4f}, kRed, 0.2f, 0.5f, 0.002f}), "");
   EXPECT_EQ(Check(image, ColorCheck{"the yellow particles", {0.65f, 0.3f, 1.0f, 0.7f}, {1, 0.9f, 0.1f, 1}, 0.35f, 0.3f, 0.005f}), "");
-  EXPECT_EQ(Check(image, TextCheck{"the label 12345", {0.25f, 0.0f, 0.75f, 0.3f}}), "");
-  const auto& stats = SharedOffscreenFrontEnd()->renderer().stats();
+  EXPECT_EQ(Check(image, TextCheck{"the label 12345", {0.25f, 0.0f, 0.75f, 0.3f}, {1, 1, 1, 1}, 0.2f, 0.7f, 0.005f, 0.5f, 5}), "");
+  const auto stats = LastStats();
   EXPECT_EQ(stats.cameras, 2);
   EXPECT_EQ(stats.blits, 1);
   EXPECT_FALSE(stats.fallbackBlit);
   EXPECT_EQ(stats.lines, 1);
-  EXPECT_GT(stats.particles, 0);
+  EXPECT_EQ(stats.particles, 40);
+  EXPECT_EQ(stats.uiElements, 1);
+}
+
+TEST_F(RenderTestSceneTest, TheTargetIsScaledUpWithHardPixels) {
+  platform::Image image = Frame("scaled");
+  // 888 columns stretched over 1280: nearest filtering repeats whole
+  // columns, so some neighbouring columns are identical all the way down.
+  int identical = 0;
+  for (int x = 0; x + 1 < image.width; ++x) {
+    bool same = true;
+    for (int y = 0; y < image.height && same; y += 7) {
+      const uint8_t* a = &image.rgba[(static_cast<size_t>(y) * 1280 + static_cast<size_t>(x)) * 4];
+      same = a[0] == a[4] && a[1] == a[5] && a[2] == a[6];
+    }
+    identical += same;
+  }
+  EXPECT_GT(identical, (1280 - 888) * 8 / 10);
+}
+
+TEST_F(RenderTestSceneTest, WithoutABlitCameraTheLastTargetStillFillsTheScreen) {
+  scene.blitCamera->gameObject().SetActive(false);
+  platform::Image image = Frame("no-blit");
+  EXPECT_TRUE(LastStats().fallbackBlit);
+  EXPECT_EQ(Check(image, BlobCheck{"the white sphere", {0.3f, 0.45f, 0.7f, 1.0f}, 0.9f, 2000, 0.5f}), "");
+}
+
+TEST_F(RenderTestSceneTest, ColoursAboveOneDrawAsOne) {
+  platform::Image big = Frame("line-255");
+  scene.line->startColor = scene.line->endColor = kRed;
+  platform::Image unit = Frame("line-1", 0);
+  const Region band{0.3f, 0.3f, 0.7f, 0.36f};
+  EXPECT_EQ(Measure(big, band).mean, Measure(unit, band).mean);
+}
+
+TEST_F(RenderTestSceneTest, ALayerOutsideTheCullingMaskIsNotDrawn) {
+  GameObject* sphere = engine.scene()->Find("Sphere");
+  sphere->SetLayer(5);
+  scene.mainCamera->cullingMask = ~(1u << 5);
+  platform::Image image = Frame("culled");
+  EXPECT_NE(Check(image, BlobCheck{"the white sphere", {0.3f, 0.45f, 0.7f, 1.0f}, 0.9f, 2000, 0.5f}), "");
+}
+
+TEST_F(RenderTestSceneTest, ResizingTheTargetKeepsDrawing) {
+  Frame("before-resize");
+  scene.mainCamera->targetTexture->SetSize(444, 250);
+  platform::Image image = Frame("after-resize");
+  EXPECT_EQ(Check(image, BlobCheck{"the white sphere", {0.3f, 0.45f, 0.7f, 1.0f}, 0.9f, 2000, 0.5f}), "");
+}
+
+// Small scenes drawn straight to a small screen: one camera at the origin
+// looking down +z at a quad that fills its view.
+class ShaderTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!SharedOffscreenFrontEnd()) GTEST_SKIP() << "no OpenGL ES 3 context (software or GPU) on this machine";
+    engine.screen().SetSize(320, 180);
+  }
+  // Builds the scene: a camera and, unless the mesh is null, one object.
+  void Load(std::shared_ptr<Material> material, std::shared_ptr<Mesh> mesh, Vec3 position = {0, 0, 10},
+            Vec3 scale = {30, 20, 1}, std::function<void(Scene&)> more = {}) {
+    engine.RegisterScene("Shader", [=, this](Scene& s) {
+      GameObject* cam = s.CreateObject("Camera");
+      camera = cam->AddComponent<Camera>();
+      camera->backgroundColor = {0, 0, 0, 1};
+      if (mesh) {
+        GameObject* o = s.CreateObject("Surface");
+        o->transform().SetPosition(position);
+        o->transform().SetLocalScale(scale);
+        o->AddComponent<MeshFilter>()->mesh = mesh;
+        o->AddComponent<MeshRenderer>()->SetSharedMaterial(material);
+      }
+      if (more) more(s);
+    });
+    engine.LoadScene("Shader");
+  }
+  platform::Image Frame(const std::string& name) {
+    engine.Step(1.0f / 60.0f);
+    platform::Image image;
+    EXPECT_TRUE(RenderFrame(engine, &image));
+    KeepFrame(image, name);
+    return image;
+  }
+  float Showing(const platform::Image& image, const Color& c, const Region& r = kAll) {
+    return FractionShowing(image, ColorCheck{"", r, c, 0.2f, 0.08f});
+  }
+
+  Engine engine{1};
+  Camera* camera = nullptr;
+  game::GameAssets& assets = game::GameAssets::Get();
+};
+
+struct StageCase {
+  const char* name;
+  int pattern;
+  float position;
+  float threshold;
+  float red, green;  // fractions of the picture expected in each colour (at least; 0 = none)
+};
+
+class StageShaderTest : public ShaderTest, public ::testing::WithParamInterface<StageCase> {};
+
+// "_Color" red is being left, "_SecondaryColor" green revealed. The quad
+// stands at z = 10: a sweep shows green once its boundary is past that
+// depth.
+TEST_P(StageShaderTest, ShowsTheColourTheTransitionHasReached) {
+  const StageCase& c = GetParam();
+  auto m = assets.NewMaterial(shaders::kStage);
+  m->SetColor("_Color", kRed);
+  m->SetColor("_SecondaryColor", kGreen);
+  m->SetInt("_SeparationPattern", c.pattern);
+  m->SetFloat("_SeparationPosition", c.position);
+  m->SetFloat("_Threshold", c.threshold);
+  m->SetTexture("_DissolveTex", assets.dissolveTextures[1]);
+  m->SetMainTexture(nullptr);  // plain, so every pixel carries the colour
+  Load(m, assets.quadMesh);
+  platform::Image image = Frame(std::string("stage-") + c.name);
+  const float red = Showing(image, kRed), green = Showing(image, kGreen);
+  if (c.red > 0) EXPECT_GE(red, c.red) << "red";
+  else EXPECT_LT(red, 0.001f) << "red";
+  if (c.green > 0) EXPECT_GE(green, c.green) << "green";
+  else EXPECT_LT(green, 0.001f) << "green";
+}
+
+INSTANTIATE_TEST_SUITE_P(Transitions, StageShaderTest,
+                         ::testing::Values(StageCase{"sweep-start", 0, -15, 0, 0.95f, 0},
+                                           StageCase{"sweep-before-the-quad", 0, 5, 0, 0.95f, 0},
+                                           StageCase{"sweep-past-the-quad", 0, 11, 0, 0, 0.95f},
+                                           StageCase{"sweep-end", 0, 15, 0, 0, 0.95f},
+                                           StageCase{"dissolve-start", 1, 15, 0, 0.95f, 0},
+                                           StageCase{"dissolve-half", 1, -15, 0.5f, 0.3f, 0.3f},
+                                           StageCase{"dissolve-end", 1, -15, 1, 0, 0.95f},
+                                           StageCase{"dissolve-last-frame", 1, -15, 1.01f, 0, 0.95f}),
+                         [](const auto& info) {
+                           std::string n = info.param.name;
+                           for (char& ch : n) ch = ch == '-' ? '_' : ch;
+                           return n;
+                         });
+
+// Inside the tunnel a sweep halfway shows the new colour near the camera
+// and the old one down the tunnel.
+TEST_F(ShaderTest, ASweepRacesDownTheTunnel) {
+  auto m = assets.NewMaterial(shaders::kStage);
+  m->SetColor("_Color", kRed);
+  m->SetColor("_SecondaryColor", kGreen);
+  m->SetInt("_SeparationPattern", 0);
+  m->SetFloat("_SeparationPosition", 0);
+  m->SetMainTexture(nullptr);
+  Load(m, assets.tunnelMesh, {0, 0, 0}, {1, 1, 1});
+  camera->transform().SetPosition({0, 0, -14});
+  platform::Image image = Frame("stage-tunnel-sweep");
+  EXPECT_GT(Showing(image, kGreen, {0, 0, 0.1f, 1}), 0.5f);         // the near walls at the left edge
+  EXPECT_GT(Showing(image, kRed, {0.45f, 0.4f, 0.55f, 0.6f}), 0.15f);  // far down the tunnel
+}
+
+TEST_F(ShaderTest, TheTitleBackgroundLightsUpInItsSecondaryColour) {
+  auto m = assets.NewMaterial(shaders::kTitleBackground);
+  m->SetColor("_SecondaryColor", kBlue);
+  m->SetInt("_SeparationPattern", 0);
+  m->SetFloat("_SeparationPosition", -15);
+  m->SetMainTexture(nullptr);
+  Load(m, assets.quadMesh);
+  EXPECT_LT(Showing(Frame("title-unlit"), kBlue), 0.01f);
+  m->SetFloat("_SeparationPosition", 0);  // halfway across the plane
+  const platform::Image half = Frame("title-half");
+  EXPECT_GT(Showing(half, kBlue, {0, 0, 0.4f, 1}), 0.9f);
+  EXPECT_LT(Showing(half, kBlue, {0.6f, 0, 1, 1}), 0.01f);
+  m->SetFloat("_SeparationPosition", 15);
+  EXPECT_GT(Showing(Frame("title-lit"), kBlue), 0.95f);
+}
+
+TEST_F(ShaderTest, TheTintColourDrivesAnAdditiveShell) {
+  auto m = assets.NewMaterial(shaders::kAdditiveTint);
+  m->SetColor("_TintColor", {1, 0.5f, 0, 0.4f});
+  Load(m, assets.quadMesh);
+  EXPECT_GT(Showing(Frame("tint-orange"), {1, 0.5f, 0, 1}), 0.9f);
+  m->SetColor("_TintColor", {1, 0.5f, 0, 0});  // alpha 0: no light
+  EXPECT_EQ(Measure(Frame("tint-off"), kAll).maxBrightness, 0.0f);
+}
+
+TEST_F(ShaderTest, AdditiveSurfacesAddTheirLight) {
+  auto red = assets.NewMaterial(shaders::kUnlitColor);
+  red->SetColor(kRed);
+  auto green = assets.NewMaterial(shaders::kUnlitColor);
+  green->SetColor(kGreen);
+  green->additive = true;
+  Load(red, assets.quadMesh, {0, 0, 10}, {30, 20, 1}, [&](Scene& s) {
+    GameObject* o = s.CreateObject("Glow");
+    o->transform().SetPosition({0, 0, 5});  // in front
+    o->transform().SetLocalScale({30, 20, 1});
+    o->AddComponent<MeshFilter>()->mesh = assets.quadMesh;
+    o->AddComponent<MeshRenderer>()->SetSharedMaterial(green);
+  });
+  EXPECT_GT(Showing(Frame("additive"), {1, 1, 0, 1}), 0.95f);  // red + green
+}
+
+TEST_F(ShaderTest, ATextureShowsAgainAfterItsPixelsChange) {
+  auto tex = std::make_shared<Texture>("Plain", 2, 2);
+  tex->SetPixels(std::vector<uint8_t>(16, 0));
+  for (int i = 0; i < 4; ++i) {
+    auto px = tex->pixels();
+    px[static_cast<size_t>(i * 4)] = 255;  // red
+    px[static_cast<size_t>(i * 4 + 3)] = 255;
+    tex->SetPixels(px);
+  }
+  auto m = assets.NewMaterial(shaders::kUnlitTexture);
+  m->SetMainTexture(tex);
+  Load(m, assets.quadMesh);
+  EXPECT_GT(Showing(Frame("texture-red"), kRed), 0.95f);
+  std::vector<uint8_t> blue(16, 0);
+  for (int i = 0; i < 4; ++i) blue[static_cast<size_t>(i * 4 + 2)] = blue[static_cast<size_t>(i * 4 + 3)] = 255;
+  tex->SetPixels(blue);
+  EXPECT_GT(Showing(Frame("texture-blue"), kBlue), 0.95f);
+}
+
+TEST_F(ShaderTest, TheMainTextureOffsetScrollsThePattern) {
+  // Left half red, right half blue; an offset of half a tile swaps them.
+  auto tex = std::make_shared<Texture>("Halves", 2, 1);
+  tex->SetPixels({255, 0, 0, 255, 0, 0, 255, 255});
+  tex->filterMode = FilterMode::Point;
+  auto m = assets.NewMaterial(shaders::kUnlitTexture);
+  m->SetMainTexture(tex);
+  Load(m, assets.quadMesh);
+  const platform::Image before = Frame("offset-0");
+  m->SetMainTextureOffset({0.5f, 0});
+  const platform::Image after = Frame("offset-half");
+  const Region left{0, 0, 0.3f, 1}, right{0.7f, 0, 1, 1};
+  EXPECT_EQ(Showing(before, kRed, left) > 0.9f, Showing(after, kBlue, left) > 0.9f);
+  EXPECT_EQ(Showing(before, kBlue, right) > 0.9f, Showing(after, kRed, right) > 0.9f);
+}
+
+TEST_F(ShaderTest, CamerasDrawInDepthOrder) {
+  Load(nullptr, nullptr, {}, {}, [](Scene& s) {
+    // Created first but deeper: draws last, over the other.
+    auto* late = s.CreateObject("Late")->AddComponent<Camera>();
+    late->depth = 5;
+    late->backgroundColor = kBlue;
+    auto* early = s.CreateObject("Early")->AddComponent<Camera>();
+    early->depth = 1;
+    early->backgroundColor = kRed;
+  });
+  camera->depth = -1;
+  EXPECT_GT(Showing(Frame("depth-order"), kBlue), 0.99f);
+  EXPECT_EQ(LastStats().cameras, 3);
+}
+
+TEST_F(ShaderTest, ACameraThatKeepsWhatWasDrawnAddsToIt) {
+  auto m = assets.NewMaterial(shaders::kUnlitColor);
+  m->SetColor(kGreen);
+  Load(m, assets.sphereMesh, {0, 0, 10}, {2, 2, 2}, [](Scene& s) {
+    auto* overlay = s.CreateObject("Overlay")->AddComponent<Camera>();
+    overlay->depth = 1;
+    overlay->clearColor = false;
+    overlay->cullingMask = 0;
+  });
+  camera->backgroundColor = kRed;
+  const platform::Image image = Frame("keep");
+  EXPECT_GT(Showing(image, kRed), 0.5f);
+  EXPECT_GT(Showing(image, kGreen, {0.48f, 0.45f, 0.52f, 0.55f}), 0.9f);
+}
+
+TEST_F(ShaderTest, AnEmptySceneIsBlack) {
+  engine.RegisterScene("Empty", [](Scene& s) { s.CreateObject("Nothing"); });
+  engine.LoadScene("Empty");
+  EXPECT_EQ(Measure(Frame("empty"), kAll).maxBrightness, 0.0f);
 }
 
 }  // namespace
