@@ -120,21 +120,21 @@ std::shared_ptr<Mesh> Sphere(float radius, int segments, int rings) {
   return m;
 }
 
-std::shared_ptr<Mesh> Tube(const TubeSpec& spec) {
-  const int segments = std::max(spec.segments, 3);
-  const int lengthSegments = std::max(spec.lengthSegments, 1);
+std::shared_ptr<Mesh> Tube(const TubeSpec& shape) {
+  const int segments = std::max(shape.segments, 3);
+  const int lengthSegments = std::max(shape.lengthSegments, 1);
   auto m = std::make_shared<Mesh>("Tube");
   for (int l = 0; l <= lengthSegments; ++l) {
     const float t = static_cast<float>(l) / static_cast<float>(lengthSegments);
-    const float z = spec.zStart + (spec.zEnd - spec.zStart) * t;
+    const float z = shape.zStart + (shape.zEnd - shape.zStart) * t;
     for (int s = 0; s <= segments; ++s) {
       const float u = static_cast<float>(s) / static_cast<float>(segments);
       const float phi = u * 2 * kPi;
       // Starts at -y and turns towards +x.
       Vec3 radial(std::sin(phi), -std::cos(phi), 0);
-      m->vertices.push_back(radial * spec.radius + Vec3(0, 0, z));
-      m->normals.push_back(spec.inward ? -radial : radial);
-      m->uvs.emplace_back(u * spec.uRepeat, t * spec.vRepeat);
+      m->vertices.push_back(radial * shape.radius + Vec3(0, 0, z));
+      m->normals.push_back(shape.inward ? -radial : radial);
+      m->uvs.emplace_back(u * shape.uRepeat, t * shape.vRepeat);
     }
   }
   GridIndices(*m, 0, segments, lengthSegments);
@@ -179,11 +179,11 @@ std::shared_ptr<Mesh> Octahedron(float radius) {
   return m;
 }
 
-std::shared_ptr<Mesh> Gem(const GemSpec& spec) {
-  const int facets = std::max(spec.facets, 3);
+std::shared_ptr<Mesh> Gem(const GemSpec& shape) {
+  const int facets = std::max(shape.facets, 3);
   auto m = std::make_shared<Mesh>("Gem");
-  const float r = spec.radius, table = spec.radius * spec.tableRatio;
-  const Vec3 tableCentre(0, spec.crownHeight, 0), point(0, -spec.pavilionDepth, 0);
+  const float r = shape.radius, table = shape.radius * shape.tableRatio;
+  const Vec3 tableCentre(0, shape.crownHeight, 0), point(0, -shape.pavilionDepth, 0);
   auto girdle = [&](int i) {
     const float a = static_cast<float>(i) / static_cast<float>(facets) * 2 * kPi;
     return Vec3(std::cos(a) * r, 0, std::sin(a) * r);
@@ -191,7 +191,7 @@ std::shared_ptr<Mesh> Gem(const GemSpec& spec) {
   auto tableAt = [&](int i) {
     // The table's corners sit half a facet round, so the crown gets kites.
     const float a = (static_cast<float>(i) + 0.5f) / static_cast<float>(facets) * 2 * kPi;
-    return Vec3(std::cos(a) * table, spec.crownHeight, std::sin(a) * table);
+    return Vec3(std::cos(a) * table, shape.crownHeight, std::sin(a) * table);
   };
   for (int i = 0; i < facets; ++i) {
     const Vec3 g0 = girdle(i), g1 = girdle(i + 1), t0 = tableAt(i - 1), t1 = tableAt(i);

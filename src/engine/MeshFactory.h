@@ -34,7 +34,7 @@ struct TubeSpec {
 };
 // An open-ended cylinder around the z axis. U starts at the bottom (-y) and
 // grows towards +x, so steering offsets in U turn the pattern around the axis.
-std::shared_ptr<Mesh> Tube(const TubeSpec& spec);
+std::shared_ptr<Mesh> Tube(const TubeSpec& shape);
 
 // A ring around the z axis in the xy plane: a torus with the given radius of
 // its centre line and of its cross-section.
@@ -53,6 +53,6 @@ struct GemSpec {
 };
 // A cut gem: a flat table on top, a sloping crown, a pointed pavilion below;
 // flat shaded so each facet catches its own light.
-std::shared_ptr<Mesh> Gem(const GemSpec& spec);
+std::shared_ptr<Mesh> Gem(const GemSpec& shape);
 
 }  // namespace nt::mesh
