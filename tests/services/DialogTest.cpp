@@ -50,20 +50,21 @@ class DialogTest : public RunFixture {
 
 TEST_F(DialogTest, EachDialogShowsItsTexts) {
   const struct {
-    void (Dialog::*show)();
+    void (*show)(Dialog&);
     const char* title;
     const char* message;
   } cases[] = {
-      {&Dialog::ShowDialogGameCenterSignIn, "Game Center Unavailable", "Please sign in to Game Center."},
-      {&Dialog::ShowDialogGooglePlayGamesSignIn, "Google Play Games Unavailable",
+      {[](Dialog& d) { d.ShowDialogGameCenterSignIn(); }, "Game Center Unavailable", "Please sign in to Game Center."},
+      {[](Dialog& d) { d.ShowDialogGooglePlayGamesSignIn(); }, "Google Play Games Unavailable",
        "Please sign in to Google Play Games."},
-      {&Dialog::ShowDialogInternetConnectionLost, "Internet Connection Lost", "Please check it out and try again."},
-      {&Dialog::ShowDialogInternetConnectionLost_ScoreReport, "Internet Connection Lost",
+      {[](Dialog& d) { d.ShowDialogInternetConnectionLost(); }, "Internet Connection Lost",
+       "Please check it out and try again."},
+      {[](Dialog& d) { d.ShowDialogInternetConnectionLost_ScoreReport(); }, "Internet Connection Lost",
        "Please check it out and score will not be registered."},
   };
   std::vector<std::string> titles;
   for (const auto& c : cases) {
-    (dialog->*c.show)();
+    c.show(*dialog);
     titles.push_back(c.title);
     EXPECT_TRUE(box().isOpen()) << c.title;
     EXPECT_EQ(box().title(), c.title);
