@@ -7,6 +7,7 @@
 #include "scenes/SceneBuilders.h"
 #include "scenes/SceneKit.h"
 #include "title/PanelSwitch.h"
+#include "title/SceneLoadButton.h"
 
 namespace nt::game {
 
@@ -26,8 +27,14 @@ void BuildTitle(Scene& s) {
   GameObject* titleCanvas = kit::UIFullScreen(s, root, "titleCanvas");
   kit::AddText(kit::UIElement(s, titleCanvas, "TitleLogo", {0, 250}, {1400, 220}), "NEON TUNNEL", 150,
                {0, 1, 1, 1});
+  // Start a run; the level panel below it.
+  Button* start =
+      kit::UIButton(s, titleCanvas, "buttonStart", {0, -140}, {520, 140}, "START", {0, 0.9f, 1, 0.9f});
+  auto* load = start->gameObject().AddComponent<SceneLoadButton>();
+  load->button = start;
+  load->sceneName = kInGameScene;
   Button* openLevel =
-      kit::UIButton(s, titleCanvas, "buttonLevel", {0, -300}, {380, 110}, "LEVEL", {0.75f, 0.45f, 1, 0.85f});
+      kit::UIButton(s, titleCanvas, "buttonLevel", {0, -330}, {380, 110}, "LEVEL", {0.75f, 0.45f, 1, 0.85f});
 
   // Level panel: level, points to go, progress bar, score-up amount.
   GameObject* panel = kit::UIFullScreen(s, root, "levelPanel");

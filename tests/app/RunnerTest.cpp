@@ -124,5 +124,24 @@ TEST_F(RunnerTest, LogFileReceivesTheDebugLog) {
   EXPECT_GE(report["log"]["warning"].get<int>(), 1);
 }
 
+// A whole scripted session: boot, title, a run that ends on a laser with no
+// steering, then home through the second boot scene, with the saves kept.
+TEST_F(RunnerTest, ScriptedSessionFromBootThroughARunBackToTheTitle) {
+  RunOptions o = Headless(2100);
+  o.inputFile = File("session.txt",
+                     "400 press buttonStart     # the title after five seconds of boot\n"
+                     "1900 press buttonInGameTitle\n");
+  std::ostringstream out;
+  ASSERT_EQ(RunGame(o, out), 0);
+  auto report = nlohmann::json::parse(out.str());
+  EXPECT_EQ(report["scenes"], nlohmann::json({"Boot", "Title", "InGameTest", "InitSecond", "Title"}));
+  ASSERT_EQ(report["runs"].size(), 1u);
+  EXPECT_GE(report["runs"][0]["score"].get<int>(), 500);
+  EXPECT_FALSE(report["runs"][0]["revived"].get<bool>());
+  EXPECT_EQ(report["log"]["error"], 0);
+  EXPECT_EQ(report["log"]["warning"], 0);
+  EXPECT_TRUE(std::filesystem::exists(dir_ / "data" / "prefs.json"));
+}
+
 }  // namespace
 }  // namespace nt::app
