@@ -39,7 +39,10 @@ void ParticleSystem::OnCreate() {
 }
 
 void ParticleSystem::EnsureBuffer() {
-  if (state_.bufferMade && state_.bufferFor == main.maxParticles) return;
+  if (state_.bufferMade && state_.bufferFor == main.maxParticles) {
+    EnsureTrailBuffer();
+    return;
+  }
   state_.bufferMade = true;
   state_.bufferFor = main.maxParticles;
   int n = main.maxParticles;
@@ -53,6 +56,88 @@ void ParticleSystem::EnsureBuffer() {
   state_.buffer.resize(static_cast<size_t>(n));
   state_.buffer.shrink_to_fit();
   state_.count = std::min(state_.count, n);
+  EnsureTrailBuffer();
+}
+
+void ParticleSystem::EnsureTrailBuffer() {
+  if (!trails.enabled) {
+    // The buffer stays for a later switch-on; the rings restart then.
+    state_.trailsLive = false;
+    return;
+  }
+  int points = trails.points;
+  if (points < 2 || points > kMaxTrailPoints) {
+    points = std::clamp(points, 2, kMaxTrailPoints);
+    if (state_.trailPoints != points) {
+      log().Warning("ParticleSystem on \"{}\": trail points {} is out of range 2..{}; using {}", gameObject().name(),
+                    trails.points, kMaxTrailPoints, points);
+    }
+  }
+  const size_t capacity = state_.buffer.size();
+  if (state_.trailPoints != points || state_.trailRings.size() != capacity) {
+    state_.trailPoints = points;
+    state_.trailRings.assign(capacity, {});
+    state_.trailRings.shrink_to_fit();
+    state_.trailSamples.assign(capacity * static_cast<size_t>(points), {});
+    state_.trailSamples.shrink_to_fit();
+    state_.trailsLive = false;
+  }
+  if (!state_.trailsLive) {
+    // Particles alive before the trails came on start theirs where they are.
+    state_.trailsLive = true;
+    for (int i = 0; i < state_.count; ++i) StartTrail(i);
+  }
+}
+
+void ParticleSystem::StartTrail(int index) {
+  const size_t i = static_cast<size_t>(index);
+  state_.trailRings[i] = {0, 0, 1};
+  state_.trailSamples[i * static_cast<size_t>(state_.trailPoints)] = {state_.buffer[i].position, 0};
+}
+
+void ParticleSystem::SampleTrail(int index, float dt, float interval) {
+  const size_t i = static_cast<size_t>(index);
+  const size_t points = static_cast<size_t>(state_.trailPoints);
+  State::TrailRing& ring = state_.trailRings[i];
+  State::TrailSample* samples = &state_.trailSamples[i * points];
+  ring.clock += dt;
+  if (ring.clock - samples[ring.head].time < interval) return;
+  ring.head = static_cast<uint16_t>((ring.head + 1u) % points);
+  if (ring.count < points) ++ring.count;
+  samples[ring.head] = {state_.buffer[i].position, ring.clock};
+}
+
+int ParticleSystem::GetTrail(int index, std::span<TrailPoint> out) const {
+  if (!trails.enabled || !state_.trailsLive || index < 0 || index >= state_.count || out.empty()) return 0;
+  const float reach = trails.lifetime;
+  if (!(reach > 0) || !std::isfinite(reach)) return 0;
+  const size_t i = static_cast<size_t>(index);
+  const Particle& p = state_.buffer[i];
+  const size_t points = static_cast<size_t>(state_.trailPoints);
+  const State::TrailRing& ring = state_.trailRings[i];
+  const State::TrailSample* samples = &state_.trailSamples[i * points];
+
+  int n = 0;
+  out[static_cast<size_t>(n++)] = {ToWorldPoint(p.position), 0};
+  Vec3 prev = p.position;
+  float prevBehind = 0;
+  size_t k = ring.head;
+  for (int s = 0; s < ring.count && n < static_cast<int>(out.size()); ++s) {
+    const State::TrailSample& sample = samples[k];
+    k = (k + points - 1) % points;
+    const float behind = ring.clock - sample.time;
+    // A sample taken this very step sits on the head.
+    if (behind <= prevBehind + 1e-6f) continue;
+    if (behind >= reach) {
+      const float u = (reach - prevBehind) / (behind - prevBehind);
+      out[static_cast<size_t>(n++)] = {ToWorldPoint(prev + (sample.position - prev) * u), reach};
+      break;
+    }
+    out[static_cast<size_t>(n++)] = {ToWorldPoint(sample.position), behind};
+    prev = sample.position;
+    prevBehind = behind;
+  }
+  return n;
 }
 
 // --- playback ---
@@ -197,6 +282,7 @@ void ParticleSystem::EmitNow(int count) {
     p.age = 0;
     p.lifetime = lifetime;
     p.color = ColorAt(p);
+    if (state_.trailsLive) StartTrail(state_.count - 1);
   }
 }
 
@@ -229,6 +315,10 @@ void ParticleSystem::Simulate(float dt, ParticleWorld& world) {
   const float moveScale = velocityOverLifetime.enabled ? velocityOverLifetime.speedModifier : 1.0f;
   const bool collide = collision.enabled;
   const bool report = collide && collision.sendCollisionMessages;
+  // Trail samples are spaced so a full ring reaches trails.lifetime back.
+  const bool trail = state_.trailsLive && trails.lifetime > 0 && std::isfinite(trails.lifetime);
+  const float trailInterval = trail ? trails.lifetime / static_cast<float>(state_.trailPoints - 1) : 0.0f;
+  const size_t trailPoints = static_cast<size_t>(state_.trailPoints);
 
   Particle* buf = state_.buffer.data();
   int i = 0;
@@ -258,10 +348,18 @@ void ParticleSystem::Simulate(float dt, ParticleWorld& world) {
       }
       p.position = to;
       p.color = ColorAt(p);
+      if (trail) SampleTrail(i, dt, trailInterval);
     }
     if (dead) {
-      // Order within the buffer carries no meaning; the last one fills the gap.
-      buf[i] = buf[--state_.count];
+      // Order within the buffer carries no meaning; the last one fills the gap
+      // (its trail with it).
+      const int last = --state_.count;
+      buf[i] = buf[last];
+      if (state_.trailsLive && i != last) {
+        const size_t to = static_cast<size_t>(i), from = static_cast<size_t>(last);
+        state_.trailRings[to] = state_.trailRings[from];
+        std::copy_n(&state_.trailSamples[from * trailPoints], trailPoints, &state_.trailSamples[to * trailPoints]);
+      }
       continue;
     }
     ++i;

@@ -25,8 +25,9 @@
 // scene's scaled frame time times main.simulationSpeed. A system whose object
 // is inactive (or that is disabled) is not simulated.
 
+#include <cstdint>
+#include <memory>
 #include <span>
-#include <string>
 #include <string_view>
 #include <vector>
 
@@ -35,6 +36,7 @@
 
 namespace nt {
 
+class Material;
 class ParticleWorld;
 
 enum class ParticleSimulationSpace { Local, World };
@@ -51,6 +53,13 @@ struct Particle {
   float size = 1;           // diameter, world units
   float age = 0;            // seconds lived
   float lifetime = 1;       // seconds it lives in all
+};
+
+// One point of a particle's trail, world space: where the particle was
+// `behind` seconds ago (0 for its present position).
+struct TrailPoint {
+  Vec3 position{0, 0, 0};
+  float behind = 0;
 };
 
 class ParticleSystem final : public Component {
@@ -124,10 +133,22 @@ class ParticleSystem final : public Component {
     Color end{1, 1, 1, 1};
   };
 
-  // Drawn by the renderer as a streak behind each particle.
+  // A short ribbon behind each particle, fading from the particle's colour
+  // at its head to nothing where the particle was `lifetime` seconds ago.
+  // Each particle keeps a small ring of `points` past positions, one taken
+  // every lifetime / (points - 1) seconds, in a buffer made with the
+  // particle buffer (remade when points changes, never per frame), so a
+  // ribbon bends with forces and steering rather than being a straight line.
+  // Trails switched on mid-flight start where the particles are.
+  // A lifetime that is not a positive finite number draws no ribbon; points
+  // outside 2..kMaxTrailPoints are clamped with a warning.
   struct TrailModule {
     bool enabled = false;
+    float lifetime = 0.12f;  // seconds of the particle's path the ribbon covers
+    int points = 6;          // past positions kept per particle
+    float widthScale = 1;    // ribbon width over the particle's size
   };
+  static constexpr int kMaxTrailPoints = 32;
 
   // Particles collide with the active solid (non-trigger) colliders of the
   // scene's physics. A particle is a ball of diameter size × radiusScale; its
@@ -145,10 +166,23 @@ class ParticleSystem final : public Component {
     bool sendCollisionMessages = false;
   };
 
-  // What the front end needs to draw the particles.
+  // What the front end needs to draw the particles. Each particle is a quad
+  // facing the camera, textured with the material's "_MainTex" (with its
+  // offset and scale) and tinted by the particle's colour times the
+  // material's "_Color"; the material's additive flag picks adding light or
+  // ordinary alpha blending. No material draws the renderer's own soft dot,
+  // additively; a material without a texture draws that dot too, blended as
+  // the material says. Trail ribbons always use the soft dot's profile
+  // across their width, blended like the particles.
+  //
+  // Stretched: the quad is drawn long along the particle's motion as the
+  // camera sees it, reaching back from the particle by speed × lengthScale
+  // on top of its size, so fast particles read as speed lines; seen head-on
+  // (or at rest) it is a plain billboard.
   struct RendererModule {
-    std::string materialName;
+    std::shared_ptr<Material> material;
     ParticleRenderMode renderMode = ParticleRenderMode::Billboard;
+    float lengthScale = 0.05f;  // seconds of motion a stretched streak reaches back
   };
 
   MainModule main;
@@ -184,6 +218,12 @@ class ParticleSystem final : public Component {
   }
   // World-space copies of the first out.size() live particles; returns how many.
   int GetParticles(std::span<Particle> out) const;
+  // The trail of live particle `index` (in particles() order), newest
+  // first: the particle's present position, the positions it kept, the last
+  // one cut where the particle was trails.lifetime seconds ago (or its
+  // birth place, if it is younger). Writes at most out.size() points and
+  // returns how many; 0 when trails are off or the index is not live.
+  int GetTrail(int index, std::span<TrailPoint> out) const;
   // Simulation space to world space, for one point or direction.
   Vec3 ToWorldPoint(const Vec3& p) const;
   Vec3 ToWorldVector(const Vec3& v) const;
@@ -213,12 +253,33 @@ class ParticleSystem final : public Component {
     float cycleTime = 0;
     float emitCarry = 0;  // fractional particles owed by rateOverTime
     bool warnedLifetime = false;
+
+    // Trails: particle i's ring is trailSamples[i * trailPoints ...], its
+    // newest sample at trailRings[i].head. Samples are in simulation space,
+    // stamped with the ring's own clock (not the particle's age, which a
+    // collision's lifetime loss makes jump).
+    struct TrailSample {
+      Vec3 position{0, 0, 0};
+      float time = 0;
+    };
+    struct TrailRing {
+      float clock = 0;  // seconds since the trail started
+      uint16_t head = 0;
+      uint16_t count = 0;
+    };
+    std::vector<TrailSample> trailSamples;
+    std::vector<TrailRing> trailRings;
+    int trailPoints = 0;      // ring size the trail buffer was made for (0: none)
+    bool trailsLive = false;  // the rings follow the live particles
     ParticleWorld* world = nullptr;
   };
 
   // One step of dt seconds (already scaled by simulationSpeed), by the world.
   void Simulate(float dt, ParticleWorld& world);
   void EnsureBuffer();
+  void EnsureTrailBuffer();
+  void StartTrail(int index);
+  void SampleTrail(int index, float dt, float interval);
   void EmitNow(int count);
   void SampleShape(Vec3& position, Vec3& direction);
   Color ColorAt(const Particle& p) const;

@@ -15,7 +15,8 @@
 //   TitleBackground   the title planes: as Stage, over the scrolling
 //                     "_MainTex", revealing "_SecondaryColor"
 //   Additive/Tint     additive: "_MainTex" times "_TintColor"
-//   Particles/Additive  additive sprites, per-particle colour, "_MainTex"
+//   Particles/Additive  sprites, per-particle colour, "_MainTex"; additive
+//                     unless the system's material says otherwise
 //   Line/Additive     camera-facing strips, colour and width per end
 //   UI/GlowText       text with "_GlowColor" and "_GlowOuter" (0..1 glow width)
 // Colour components above 1 count as 1 when drawn.

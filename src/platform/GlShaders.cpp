@@ -150,7 +150,7 @@ void main() {
 }
 )";
 
-// Streamed world-space geometry (particles and lines): positions are already
+// Streamed world-space geometry (lines): positions are already
 // in the world.
 constexpr const char* kStreamVertex = R"(#version 300 es
 layout(location = 0) in vec3 aPos;
@@ -166,15 +166,36 @@ void main() {
 }
 )";
 
+// Particles and their trails: as the stream, plus how much of its alpha a
+// vertex keeps (aNormal.x): drawn with premultiplied blending, 0 adds the
+// light and 1 blends ordinarily, so both kinds of system share one draw.
+constexpr const char* kParticleVertex = R"(#version 300 es
+layout(location = 0) in vec3 aPos;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec2 aUv;
+layout(location = 3) in vec4 aColor;
+uniform mat4 uMvp;
+out vec2 vUv;
+out vec4 vColor;
+out float vKeep;
+void main() {
+  vUv = aUv;
+  vColor = aColor;
+  vKeep = aNormal.x;
+  gl_Position = uMvp * vec4(aPos, 1.0);
+}
+)";
+
 constexpr const char* kParticleFragment = R"(#version 300 es
 precision highp float;
 in vec2 vUv;
 in vec4 vColor;
+in float vKeep;
 uniform sampler2D uMainTex;
 out vec4 fragColor;
 void main() {
   vec4 c = texture(uMainTex, vUv) * vColor;
-  fragColor = vec4(c.rgb * c.a, 0.0);
+  fragColor = vec4(c.rgb * c.a, c.a * vKeep);
 }
 )";
 
@@ -351,7 +372,7 @@ bool GlShaders::Build(std::string* error) {
          Make(titleSweep, "TitleBackground (sweep)", kMeshVertex, kTitleBackgroundFragment, error) &&
          Make(titleDissolve, "TitleBackground (dissolve)", kMeshVertex, kTitleBackgroundFragment, error) &&
          Make(additiveTint, "Additive/Tint", kMeshVertex, kAdditiveTintFragment, error) &&
-         Make(particles, "Particles/Additive", kStreamVertex, kParticleFragment, error) &&
+         Make(particles, "Particles", kParticleVertex, kParticleFragment, error) &&
          Make(line, "Line/Additive", kStreamVertex, kLineFragment, error) &&
          Make(blit, "Blit", kBlitVertex, kBlitFragment, error) &&
          Make(uiImage, "UI/Image", kUiVertex, kUiImageFragment, error) &&

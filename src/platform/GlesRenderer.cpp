@@ -1,6 +1,7 @@
 #include "platform/GlesRenderer.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <span>
 
@@ -91,6 +92,7 @@ bool GlesRenderer::Init(std::string* error) {
   meshRenderers_.reserve(256);
   lineRenderers_.reserve(64);
   particleSystems_.reserve(32);
+  particleBatches_.reserve(64);
   items_.reserve(256);
   vertices_.reserve(4096);
   indices_.reserve(6144);
@@ -453,53 +455,134 @@ void GlesRenderer::DrawLines(const Camera& camera, const Mat4& viewProj, uint32_
 void GlesRenderer::DrawParticles(const Camera& camera, const Mat4& viewProj, uint32_t mask) {
   vertices_.clear();
   indices_.clear();
+  particleBatches_.clear();
   const Vec3 right = camera.transform().right(), up = camera.transform().up();
   const Vec3 forward = camera.transform().forward();
+  const Vec3 camPos = camera.transform().position();
+  const GLuint dot = cache_->Texture(particleDot_);
+
+  // Starts (or continues) the run of the stream drawn with this texture.
+  auto useTexture = [&](GLuint texture) {
+    if (!particleBatches_.empty() && particleBatches_.back().firstIndex == indices_.size()) particleBatches_.pop_back();
+    if (!particleBatches_.empty() && particleBatches_.back().texture == texture) return;
+    particleBatches_.push_back({texture, indices_.size()});
+  };
+  // The fragment program writes alpha times this: 0 adds the light (with
+  // premultiplied blending, alpha 0 is additive), 1 blends ordinarily. So
+  // additive and alpha-blended systems share one blend state and one draw.
+  auto put = [&](const Vec3& q, float u, float v, const Vec4& c, float keep) {
+    vertices_.push_back(GlVertex{q.x, q.y, q.z, keep, 0, 0, u, v, c.x, c.y, c.z, c.w});
+  };
+  auto quad = [&](uint32_t base) {
+    indices_.insert(indices_.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
+  };
+  std::array<TrailPoint, ParticleSystem::kMaxTrailPoints + 2> trail;
+
   for (const ParticleSystem* ps : particleSystems_) {
     const int layer = ps->gameObject().layer();
     if (!ps->enabled() || ps->particleCount() == 0 || layer < 0 || layer >= 32 || !((1u << layer) & mask)) continue;
     const size_t count = static_cast<size_t>(ps->particleCount());
     if (particleScratch_.size() < count) particleScratch_.resize(count);
     const int n = ps->GetParticles(std::span<Particle>(particleScratch_.data(), count));
+
+    const Material* m = ps->renderer.material.get();
+    const GLuint own = m ? cache_->Texture(m->mainTexture()) : 0;
+    const GLuint texture = own ? own : dot;
+    const float keep = m && !m->additive ? 1.0f : 0.0f;
+    const Vec4 tint = m && m->HasProperty(Material::kColor) ? Clamped(m->color()) : Vec4(1);
+    // The material's offset and scale apply to its own texture only.
+    const Vec2 uvScale = own ? m->mainTextureScale() : Vec2(1, 1);
+    const Vec2 uvOffset = own ? m->mainTextureOffset() : Vec2(0, 0);
     const bool stretched = ps->renderer.renderMode == ParticleRenderMode::Stretched;
+    const float lengthScale = std::isfinite(ps->renderer.lengthScale) ? std::max(ps->renderer.lengthScale, 0.0f) : 0.0f;
+    const float moveScale = ps->velocityOverLifetime.enabled ? ps->velocityOverLifetime.speedModifier : 1.0f;
+
+    if (ps->trails.enabled) {
+      // Ribbons across the soft dot's middle row: bright core, soft edges,
+      // fading out towards where the particle was a trail lifetime ago.
+      useTexture(dot);
+      const float reach = ps->trails.lifetime;
+      const float widthScale = std::isfinite(ps->trails.widthScale) ? std::max(ps->trails.widthScale, 0.0f) : 0.0f;
+      for (int i = 0; i < n; ++i) {
+        const Particle& p = particleScratch_[static_cast<size_t>(i)];
+        const Vec4 c = Clamped(p.color) * tint;
+        const float w = p.size * widthScale * 0.5f;
+        if (c.w <= 0 || !(w > 0)) continue;
+        const int k = ps->GetTrail(i, trail);
+        if (k < 2) continue;
+        const uint32_t base = static_cast<uint32_t>(vertices_.size());
+        Vec3 side = up * w;
+        for (int j = 0; j < k; ++j) {
+          const TrailPoint& t = trail[static_cast<size_t>(j)];
+          const Vec3 along = trail[static_cast<size_t>(std::max(j - 1, 0))].position -
+                             trail[static_cast<size_t>(std::min(j + 1, k - 1))].position;
+          const Vec3 s = glm::cross(along, t.position - camPos);
+          const float len = glm::length(s);
+          if (len > 1e-9f) side = s * (w / len);  // else keep the neighbour's
+          Vec4 ct = c;
+          ct.w *= 1.0f - std::clamp(t.behind / reach, 0.0f, 1.0f);
+          put(t.position - side, 0, 0.5f, ct, keep);
+          put(t.position + side, 1, 0.5f, ct, keep);
+          if (j > 0) {
+            const uint32_t a = base + static_cast<uint32_t>(j - 1) * 2;
+            indices_.insert(indices_.end(), {a, a + 1, a + 3, a, a + 3, a + 2});
+          }
+        }
+        ++stats_.trails;
+      }
+    }
+
+    useTexture(texture);
     for (int i = 0; i < n; ++i) {
       const Particle& p = particleScratch_[static_cast<size_t>(i)];
-      const Vec4 c = Clamped(p.color);
-      if (c.w <= 0 || p.size <= 0) continue;
+      const Vec4 c = Clamped(p.color) * tint;
+      if (c.w <= 0 || !(p.size > 0)) continue;
       const float h = p.size * 0.5f;
-      Vec3 ax = right * h, ay = up * h;
+      // Corners: head left, head right and tail right, tail left (u across,
+      // v along, 1 at the head); a billboard's head is its top.
+      Vec3 head = p.position + up * h, tail = p.position - up * h, across = right * h;
       if (stretched) {
-        // Long along the motion as seen from the camera, narrow across it.
-        Vec3 v = p.velocity - forward * glm::dot(p.velocity, forward);
-        const float speed = glm::length(v);
-        if (speed > 1e-4f) {
-          const Vec3 dir = v / speed;
-          ay = dir * (h + speed * 0.03f);
-          ax = glm::normalize(glm::cross(dir, forward)) * h;
+        // The streak reaches back to where the particle was lengthScale
+        // seconds ago, capped at both ends by half the size. Its width lies
+        // across the motion as the camera sees it, so it never turns edge-on.
+        const Vec3 v = p.velocity * moveScale;
+        Vec3 toP = p.position - camPos;
+        const float dist = glm::length(toP);
+        toP = dist > 1e-6f ? toP / dist : forward;
+        const Vec3 seen = v - toP * glm::dot(v, toP);
+        const float seenSpeed = glm::length(seen);
+        if (seenSpeed > 1e-5f) {
+          const Vec3 dir = seen / seenSpeed;
+          head = p.position + dir * h;
+          tail = p.position - v * lengthScale - dir * h;
+          across = glm::cross(dir, toP) * h;
         }
       }
       const uint32_t base = static_cast<uint32_t>(vertices_.size());
-      auto put = [&](const Vec3& q, float u, float v) {
-        vertices_.push_back(GlVertex{q.x, q.y, q.z, 0, 0, 0, u, v, c.x, c.y, c.z, c.w});
-      };
-      put(p.position - ax - ay, 0, 0);
-      put(p.position + ax - ay, 1, 0);
-      put(p.position + ax + ay, 1, 1);
-      put(p.position - ax + ay, 0, 1);
-      indices_.insert(indices_.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
+      put(head - across, uvOffset.x, uvOffset.y + uvScale.y, c, keep);
+      put(head + across, uvOffset.x + uvScale.x, uvOffset.y + uvScale.y, c, keep);
+      put(tail + across, uvOffset.x + uvScale.x, uvOffset.y, c, keep);
+      put(tail - across, uvOffset.x, uvOffset.y, c, keep);
+      quad(base);
       ++stats_.particles;
     }
   }
   if (indices_.empty()) return;
   UseProgram(shaders_.particles);
   glUniformMatrix4fv(shaders_.particles.uMvp, 1, GL_FALSE, &viewProj[0][0]);
-  glActiveTexture(GL_TEXTURE0 + kUnitMain);
-  glBindTexture(GL_TEXTURE_2D, cache_->Texture(particleDot_));
-  SetBlend(kBlendAdd);
+  SetBlend(kBlendAlpha);
   SetDepth(true, false);
   stream_.Upload(vertices_.data(), vertices_.size(), indices_.data(), indices_.size());
-  glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(indices_.size()), GL_UNSIGNED_INT, nullptr);
-  ++stats_.drawCalls;
+  glActiveTexture(GL_TEXTURE0 + kUnitMain);
+  for (size_t b = 0; b < particleBatches_.size(); ++b) {
+    const size_t first = particleBatches_[b].firstIndex;
+    const size_t last = b + 1 < particleBatches_.size() ? particleBatches_[b + 1].firstIndex : indices_.size();
+    if (last <= first) continue;
+    glBindTexture(GL_TEXTURE_2D, particleBatches_[b].texture);
+    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(last - first), GL_UNSIGNED_INT,
+                   reinterpret_cast<const void*>(first * sizeof(uint32_t)));
+    ++stats_.drawCalls;
+  }
 }
 
 void GlesRenderer::Blit(const GlTarget& source, bool bilinear, GLuint destFbo, int width, int height) {

@@ -3,7 +3,9 @@
 //   1. cameras by depth: each clears its target (a render texture, or the
 //      screen) and draws the renderers whose layer is in its culling mask:
 //      ordinary materials by render queue, then additive ones (depth test,
-//      no depth write, adding light), then lines and particles, additive;
+//      no depth write, adding light), then lines (additive), then particles
+//      and their trails in one stream, each system with its material's
+//      texture and blending (see ParticleSystem::RendererModule);
 //   2. after each camera its command-buffer blits: one framebuffer copy each
 //      (scaled to the destination), nearest filtering unless the source
 //      texture asks for bilinear;
@@ -61,6 +63,7 @@ class GlesRenderer {
     int drawCalls = 0;
     int blits = 0;
     int particles = 0;
+    int trails = 0;  // particle trail ribbons
     int lines = 0;
     int uiElements = 0;
     bool fallbackBlit = false;
@@ -119,6 +122,13 @@ class GlesRenderer {
   std::vector<ParticleSystem*> particleSystems_;
   std::vector<Item> items_;
   std::vector<Particle> particleScratch_;
+  // Runs of the particle stream that share a texture: one upload, one draw
+  // each, in the order the systems come.
+  struct ParticleBatch {
+    GLuint texture;
+    size_t firstIndex;
+  };
+  std::vector<ParticleBatch> particleBatches_;
   std::vector<GlVertex> vertices_;
   std::vector<uint32_t> indices_;
   bool initialised_ = false;

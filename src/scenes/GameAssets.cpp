@@ -254,6 +254,43 @@ std::shared_ptr<Texture> BinaryTexture() {
   return MakeTexture("Binary", g, false);
 }
 
+// One digit as a particle sprite: the 5 x 7 bitmap scaled up and centred,
+// with soft edges and a faint glow so it reads at a few pixels and adds up
+// nicely when drawn additively.
+std::shared_ptr<Texture> DigitSprite(std::string name, const char* const* bitmap) {
+  constexpr int N = 32, Px = 4, W = 5 * Px, H = 7 * Px;
+  constexpr float kGlow = 3.0f;  // texels of glow around the strokes
+  constexpr int ox = (N - W) / 2, oy = (N - H) / 2;
+  Grey g(N, N);
+  for (int y = 0; y < N; ++y) {
+    for (int x = 0; x < N; ++x) {
+      // Distance from the texel's centre to the nearest lit bitmap cell.
+      float best = 1e9f;
+      for (int by = 0; by < 7; ++by) {
+        for (int bx = 0; bx < 5; ++bx) {
+          if (bitmap[by][bx] != '#') continue;
+          // Bitmap rows run downwards; texture rows upwards.
+          const float x0 = static_cast<float>(ox + bx * Px), y0 = static_cast<float>(oy + (6 - by) * Px);
+          const float px = static_cast<float>(x) + 0.5f, py = static_cast<float>(y) + 0.5f;
+          const float dx = std::max({x0 - px, 0.0f, px - (x0 + Px)});
+          const float dy = std::max({y0 - py, 0.0f, py - (y0 + Px)});
+          best = std::min(best, std::sqrt(dx * dx + dy * dy));
+        }
+      }
+      const float core = std::clamp(1.0f - best, 0.0f, 1.0f);
+      const float glow = best < kGlow ? 0.35f * (1.0f - best / kGlow) * (1.0f - best / kGlow) : 0.0f;
+      g.at(x, y) = std::max(core, glow);
+    }
+  }
+  auto t = MakeTexture(std::move(name), g, true);
+  // White glyph, coverage in alpha: the particle colour tints it.
+  std::vector<uint8_t> px = t->pixels();
+  for (size_t i = 0; i < px.size(); i += 4) px[i] = px[i + 1] = px[i + 2] = 255;
+  t->SetPixels(std::move(px));
+  t->wrapMode = WrapMode::Clamp;
+  return t;
+}
+
 std::shared_ptr<Texture> RadialTexture(std::string name, int n, float coreWidth, float falloff) {
   Grey g(n, n);
   for (int y = 0; y < n; ++y) {
@@ -412,6 +449,8 @@ void GameAssets::BuildTextures() {
   particleTexture = RadialTexture("Particle", 64, 0.15f, 2.0f);
   particleTexture->mipmaps = false;
   glowTexture = RadialTexture("Glow", 128, 0.0f, 3.0f);
+  zeroTexture = DigitSprite("Zero", kDigit0);
+  oneTexture = DigitSprite("One", kDigit1);
   for (int p = 1; p <= 7; ++p) dissolveTextures[static_cast<size_t>(p)] = DissolveMask(p);
 }
 

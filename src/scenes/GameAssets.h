@@ -49,6 +49,9 @@ class GameAssets {
   std::shared_ptr<Texture> gridTexture, circuitTexture, binaryTexture;
   // Soft round dot for particles and a wide soft glow for shells and auras.
   std::shared_ptr<Texture> particleTexture, glowTexture;
+  // Single glowing "0" and "1" sprites for particles (white, alpha from the
+  // glyph and its glow; the particle colour tints them), 32 x 32, clamped.
+  std::shared_ptr<Texture> zeroTexture, oneTexture;
   // Dissolve masks by pattern number: slots 1 to 7 are filled, 0, 8 and 9
   // stay empty. Grey levels decide which parts change colour first.
   std::array<std::shared_ptr<Texture>, 10> dissolveTextures;

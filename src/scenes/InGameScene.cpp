@@ -303,6 +303,12 @@ struct InGame {
     player->playerOneVacuum = Burst(playerObject, "playerOneVacuum", {0.3f, 1, 1, 0.9f}, -1.0f, 0.3f, 0.04f, 64);
     player->playerOneVacuum->shape.radius = 0.3f;
     player->playerOneVacuum->emission.burstCount = 12;
+    // Each half draws its own digit: zeros and ones, tinted by the burst colours.
+    for (auto [ps, digit] : {std::pair{player->playerZeroVacuum, assets.zeroTexture},
+                             std::pair{player->playerOneVacuum, assets.oneTexture}}) {
+      ps->renderer.material = assets.NewMaterial(shaders::kParticlesAdditive);
+      ps->renderer.material->SetMainTexture(digit);
+    }
 
     // The sphere's core glow, until it breaks.
     breaker->playerCoreEffect = kit::Particles(s, playerObject, "playerCoreEffect", Vec3(0), true);

@@ -5,12 +5,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "engine/Collider.h"
+#include "engine/Material.h"
 #include "engine/ParticleCollision.h"
 #include "engine/ParticleSystem.h"
 #include "engine/ParticleWorld.h"
@@ -340,7 +342,8 @@ TEST_F(ParticleSystemTest, TemplateCopiesKeepTheSettingsAndGetTheirOwnBuffer) {
   auto* tpl = prefab->AddComponent<ParticleSystem>();
   tpl->main.maxParticles = 7;
   tpl->main.startSpeed = 2;
-  tpl->renderer.materialName = "Spark";
+  auto spark = std::make_shared<Material>("Particles/Additive", "Spark");
+  tpl->renderer.material = spark;
   tpl->Emit(3);  // a template has no buffer
   EXPECT_EQ(tpl->particleCount(), 0);
 
@@ -348,7 +351,7 @@ TEST_F(ParticleSystemTest, TemplateCopiesKeepTheSettingsAndGetTheirOwnBuffer) {
   auto* ps = copy->GetComponent<ParticleSystem>();
   ASSERT_NE(ps, nullptr);
   EXPECT_EQ(ps->main.startSpeed, 2.0f);
-  EXPECT_EQ(ps->renderer.materialName, "Spark");
+  EXPECT_EQ(ps->renderer.material, spark);  // shared, as materials are
   EXPECT_EQ(ps->capacity(), 7);
   EXPECT_TRUE(ps->isPlaying());  // played on awake
 
@@ -415,6 +418,164 @@ TEST_F(ParticleSystemTest, ColourOverLifetimeTintsTheStartColour) {
   ps->main.startColor = Color(0, 1, 0, 1);
   StepBy(2);
   EXPECT_EQ(ps->particles()[0].color, Color(0.5f, 0.25f, 0.5f, 0.5f));
+}
+
+// --- renderer settings and trails ---
+
+TEST_F(ParticleSystemTest, RendererAndTrailSettingsStartAtTheirDefaults) {
+  ParticleSystem* ps = System();
+  EXPECT_EQ(ps->renderer.material, nullptr);  // the renderer's soft dot
+  EXPECT_EQ(ps->renderer.renderMode, ParticleRenderMode::Billboard);
+  EXPECT_EQ(ps->renderer.lengthScale, 0.05f);
+  EXPECT_FALSE(ps->trails.enabled);
+  EXPECT_EQ(ps->trails.lifetime, 0.12f);
+  EXPECT_EQ(ps->trails.points, 6);
+  EXPECT_EQ(ps->trails.widthScale, 1.0f);
+  ps->Emit(1);
+  std::array<TrailPoint, 8> out;
+  EXPECT_EQ(ps->GetTrail(0, out), 0);  // trails off
+}
+
+// Trails sampled every 1/16 s (a quarter second over five points) and
+// stepped at 1/16 s, so every sample lands on a frame.
+class ParticleTrailTest : public ParticleSystemTest {
+ protected:
+  static constexpr float kTrailStep = 0.0625f;
+
+  ParticleSystem* Trailed(const std::string& name = "trail", float speed = 4, float lifetime = 10,
+                          ParticleSimulationSpace space = ParticleSimulationSpace::World) {
+    ParticleSystem* ps = System(name, speed, lifetime, space);
+    ps->trails.enabled = true;
+    ps->trails.lifetime = 0.25f;
+    ps->trails.points = 5;
+    return ps;
+  }
+  std::vector<TrailPoint> Trail(const ParticleSystem& ps, int index = 0) {
+    std::vector<TrailPoint> out(ParticleSystem::kMaxTrailPoints + 2);
+    out.resize(static_cast<size_t>(ps.GetTrail(index, out)));
+    return out;
+  }
+};
+
+TEST_F(ParticleTrailTest, ATrailRunsBackAlongThePathTheParticleTookForItsLifetime) {
+  ParticleSystem* ps = Trailed();
+  // Pushed sideways: the path curves, and so must the trail.
+  ps->forceOverLifetime.enabled = true;
+  ps->forceOverLifetime.y = 16;
+  ps->forceOverLifetime.space = ParticleSimulationSpace::World;
+  ps->Emit(1);
+  std::vector<Vec3> path{World(*ps)[0].position};
+  for (int i = 0; i < 8; ++i) {
+    StepBy(1, kTrailStep);
+    path.push_back(World(*ps)[0].position);
+  }
+  const auto trail = Trail(*ps);
+  ASSERT_EQ(trail.size(), 5u);
+  for (size_t j = 0; j < trail.size(); ++j) {
+    SCOPED_TRACE(j);
+    EXPECT_NEAR(trail[j].behind, static_cast<float>(j) * kTrailStep, 1e-5f);
+    ExpectNear(trail[j].position, path[path.size() - 1 - j]);
+  }
+  // Not a straight streak: the middle point is off the line from tail to head.
+  const Vec3 head = trail.front().position, tail = trail.back().position, mid = trail[2].position;
+  EXPECT_GT(glm::length(glm::cross(head - tail, mid - tail)) / glm::length(head - tail), 0.05f);
+
+  // Between samples the tail is cut where the particle was a lifetime ago.
+  StepBy(1, kTrailStep / 2);
+  path.push_back(World(*ps)[0].position);
+  const auto between = Trail(*ps);
+  ASSERT_FALSE(between.empty());
+  EXPECT_NEAR(between.back().behind, 0.25f, 1e-5f);
+  const Vec3 a = path[path.size() - 6], b = path[path.size() - 5];  // 0.28125 and 0.21875 s back
+  ExpectNear(between.back().position, (a + b) * 0.5f);
+}
+
+TEST_F(ParticleTrailTest, AYoungParticlesTrailEndsWhereItWasBorn) {
+  ParticleSystem* ps = Trailed();
+  ps->transform().SetPosition({1, 2, 3});
+  ps->Emit(1);
+  EXPECT_EQ(Trail(*ps).size(), 1u);  // just the particle itself
+  StepBy(2, kTrailStep);
+  const auto trail = Trail(*ps);
+  ASSERT_EQ(trail.size(), 3u);
+  ExpectNear(trail.front().position, {1, 2, 3.5f});
+  ExpectNear(trail.back().position, {1, 2, 3});
+  EXPECT_NEAR(trail.back().behind, 2 * kTrailStep, 1e-6f);
+}
+
+TEST_F(ParticleTrailTest, ATrailStaysWithItsParticleWhenAnotherDies) {
+  ParticleSystem* ps = Trailed("trail", 4, 0.25f);
+  ps->Emit(1);  // dies after four frames
+  ps->main.startLifetime = 10;
+  ps->transform().SetPosition({5, 0, 0});
+  StepBy(1, kTrailStep);
+  ps->Emit(1);
+  StepBy(6, kTrailStep);
+  ASSERT_EQ(ps->particleCount(), 1);
+  const auto trail = Trail(*ps);
+  ASSERT_EQ(trail.size(), 5u);
+  for (const TrailPoint& t : trail) EXPECT_NEAR(t.position.x, 5, 1e-5f);
+}
+
+TEST_F(ParticleTrailTest, ALocalTrailMovesWithTheSystem) {
+  ParticleSystem* ps = Trailed("trail", 4, 10, ParticleSimulationSpace::Local);
+  ps->Emit(1);
+  StepBy(8, kTrailStep);
+  const auto before = Trail(*ps);
+  ps->transform().SetPosition({10, 0, 0});
+  const auto after = Trail(*ps);
+  ASSERT_EQ(before.size(), after.size());
+  for (size_t j = 0; j < after.size(); ++j) ExpectNear(after[j].position, before[j].position + Vec3(10, 0, 0));
+}
+
+TEST_F(ParticleTrailTest, SwitchedOnLaterATrailStartsWhereTheParticleIs) {
+  ParticleSystem* ps = Trailed();
+  ps->trails.enabled = false;
+  ps->Emit(1);
+  StepBy(4, kTrailStep);
+  EXPECT_TRUE(Trail(*ps).empty());
+  ps->trails.enabled = true;
+  StepBy(1, kTrailStep);
+  const auto trail = Trail(*ps);
+  ASSERT_EQ(trail.size(), 2u);
+  ExpectNear(trail.back().position, {0, 0, 1});  // where it was when trails came on
+  ExpectNear(trail.front().position, {0, 0, 1.25f});
+}
+
+TEST_F(ParticleTrailTest, BadTrailSettingsAreClampedOrDrawNothing) {
+  struct Case {
+    int points;
+    float lifetime;
+    size_t expected;  // trail points after eight frames
+    const char* warning;
+  };
+  const Case cases[] = {
+      {1, 0.25f, 2, "ParticleSystem on \"trail\": trail points 1 is out of range 2..32; using 2"},
+      {1000, 0.25f, 5, "ParticleSystem on \"trail\": trail points 1000 is out of range 2..32; using 32"},
+      {5, 0, 0, nullptr},
+      {5, -1, 0, nullptr},
+      {5, NAN, 0, nullptr},
+      {5, INFINITY, 0, nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.points);
+    SCOPED_TRACE(c.lifetime);
+    capture->Clear();
+    ParticleSystem* ps = Trailed();
+    ps->trails.points = c.points;
+    ps->trails.lifetime = c.lifetime;
+    ps->Emit(3);
+    StepBy(8, kTrailStep);
+    EXPECT_EQ(Trail(*ps).size(), c.expected);
+    if (c.warning) EXPECT_EQ(Warnings(c.warning), 1);  // once, not per frame
+    else EXPECT_EQ(capture->Count(LogLevel::Warning), 0);
+    EXPECT_TRUE(Trail(*ps, -1).empty());
+    EXPECT_TRUE(Trail(*ps, 3).empty());
+    // A short buffer gets the newest points only.
+    std::array<TrailPoint, 1> one;
+    EXPECT_EQ(ps->GetTrail(0, one), c.expected > 0 ? 1 : 0);
+    scene().Destroy(&ps->gameObject());
+  }
 }
 
 TEST_F(ParticleSystemTest, ShapesEmitInsideTheirBoundsAndTheirDirections) {
