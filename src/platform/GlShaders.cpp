@@ -150,8 +150,8 @@ void main() {
 }
 )";
 
-// Streamed world-space geometry (lines): positions are already
-// in the world.
+// Streamed geometry: lines (positions already in the world) and the UI
+// (window pixels through an orthographic uMvp).
 constexpr const char* kStreamVertex = R"(#version 300 es
 layout(location = 0) in vec3 aPos;
 layout(location = 2) in vec2 aUv;
@@ -230,21 +230,6 @@ uniform sampler2D uMainTex;
 out vec4 fragColor;
 void main() {
   fragColor = vec4(texture(uMainTex, vUv).rgb, 1.0);
-}
-)";
-
-// UI: positions in window pixels through uMvp (an orthographic projection).
-constexpr const char* kUiVertex = R"(#version 300 es
-layout(location = 0) in vec3 aPos;
-layout(location = 2) in vec2 aUv;
-layout(location = 3) in vec4 aColor;
-uniform mat4 uMvp;
-out vec2 vUv;
-out vec4 vColor;
-void main() {
-  vUv = aUv;
-  vColor = aColor;
-  gl_Position = uMvp * vec4(aPos, 1.0);
 }
 )";
 
@@ -375,8 +360,8 @@ bool GlShaders::Build(std::string* error) {
          Make(particles, "Particles", kParticleVertex, kParticleFragment, error) &&
          Make(line, "Line/Additive", kStreamVertex, kLineFragment, error) &&
          Make(blit, "Blit", kBlitVertex, kBlitFragment, error) &&
-         Make(uiImage, "UI/Image", kUiVertex, kUiImageFragment, error) &&
-         Make(uiText, "UI/GlowText", kUiVertex, kUiTextFragment, error);
+         Make(uiImage, "UI/Image", kStreamVertex, kUiImageFragment, error) &&
+         Make(uiText, "UI/GlowText", kStreamVertex, kUiTextFragment, error);
 }
 
 void GlShaders::Release() {

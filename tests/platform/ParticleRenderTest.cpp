@@ -66,7 +66,7 @@ class ParticleRenderTest : public ::testing::Test {
   // One particle, emitted at `position` moving along `euler`'s +z at
   // `speed`, then held still (paused) unless `moving`. `setUp` adjusts the
   // system before the emission.
-  struct Spec {
+  struct OneParticle {
     Vec3 position{0, 0, 10};
     Vec3 euler{0, 90, 0};  // +z turned to +x: across the picture
     float speed = 0;
@@ -75,27 +75,27 @@ class ParticleRenderTest : public ::testing::Test {
     bool moving = false;
     std::function<void(ParticleSystem&)> setUp;
   };
-  static Spec At(const Vec3& position) {
-    Spec spec;
-    spec.position = position;
-    return spec;
+  static OneParticle At(const Vec3& position) {
+    OneParticle one;
+    one.position = position;
+    return one;
   }
-  ParticleSystem* AddParticle(Scene& s, const Spec& spec) {
+  ParticleSystem* AddParticle(Scene& s, const OneParticle& one) {
     GameObject* o = s.CreateObject("Particles");
-    o->transform().SetPosition(spec.position);
-    o->transform().SetEulerAngles(spec.euler);
+    o->transform().SetPosition(one.position);
+    o->transform().SetEulerAngles(one.euler);
     auto* ps = o->AddComponent<ParticleSystem>();
     ps->main.playOnAwake = false;
-    ps->main.startSpeed = spec.speed;
-    ps->main.startSize = spec.size;
-    ps->main.startColor = spec.color;
+    ps->main.startSpeed = one.speed;
+    ps->main.startSize = one.size;
+    ps->main.startColor = one.color;
     ps->main.startLifetime = 100;
     ps->main.simulationSpace = ParticleSimulationSpace::World;
     ps->emission.rateOverTime = 0;
     ps->shape.enabled = false;
-    if (spec.setUp) spec.setUp(*ps);
+    if (one.setUp) one.setUp(*ps);
     ps->Emit(1);
-    if (!spec.moving) ps->Pause();
+    if (!one.moving) ps->Pause();
     return ps;
   }
   // A scene of a camera and what `build` adds.
@@ -114,8 +114,8 @@ class ParticleRenderTest : public ::testing::Test {
     KeepFrame(image, "particles-" + name);
     return image;
   }
-  platform::Image One(const std::string& name, const Spec& spec, int steps = 1) {
-    Load([&](Scene& s) { AddParticle(s, spec); });
+  platform::Image One(const std::string& name, const OneParticle& one, int steps = 1) {
+    Load([&](Scene& s) { AddParticle(s, one); });
     return Frame(name, steps);
   }
   std::shared_ptr<Material> ParticleMaterial(std::shared_ptr<Texture> texture, bool additive = true) {
@@ -157,18 +157,18 @@ class ParticleStreakTest : public ParticleRenderTest, public ::testing::WithPara
 // the camera it is the billboard.
 TEST_P(ParticleStreakTest, AStreakIsAsLongAsItsSpeedAndAsWideAsItsSize) {
   const StreakCase& c = GetParam();
-  const LitBox dot = Lit(One("billboard", Spec{}));
+  const LitBox dot = Lit(One("billboard", OneParticle{}));
   ASSERT_GT(dot.width(), 8);
   ASSERT_NEAR(dot.width(), dot.height(), 2);
 
-  Spec spec;
-  spec.euler = c.euler;
-  spec.speed = c.speed;
-  spec.setUp = [&](ParticleSystem& ps) {
+  OneParticle one;
+  one.euler = c.euler;
+  one.speed = c.speed;
+  one.setUp = [&](ParticleSystem& ps) {
     ps.renderer.renderMode = c.mode;
     ps.renderer.lengthScale = c.lengthScale;
   };
-  const LitBox box = Lit(One(c.name, spec));
+  const LitBox box = Lit(One(c.name, one));
   ASSERT_GT(box.pixels, 0) << "the particle is drawn";
   // Which picture axis runs along the motion.
   const bool vertical = c.euler.x != 0;
@@ -194,12 +194,12 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(ParticleRenderTest, AStreakReachesBackFromWhereTheParticleIs) {
   // Moving along +x: the streak lies on the side the particle came from.
-  const LitBox dot = Lit(One("streak-dot", Spec{}));
-  Spec spec;
-  spec.speed = 40;
-  spec.setUp = [](ParticleSystem& ps) { ps.renderer.renderMode = ParticleRenderMode::Stretched; };
-  const LitBox streak = Lit(One("streak-back", spec));
-  Spec behind;
+  const LitBox dot = Lit(One("streak-dot", OneParticle{}));
+  OneParticle one;
+  one.speed = 40;
+  one.setUp = [](ParticleSystem& ps) { ps.renderer.renderMode = ParticleRenderMode::Stretched; };
+  const LitBox streak = Lit(One("streak-back", one));
+  OneParticle behind;
   behind.position = {-1, 0, 10};
   const LitBox earlier = Lit(One("streak-earlier", behind));
   // Nothing reaches ahead of the particle; the tail grows towards where it was.
@@ -215,11 +215,11 @@ TEST_F(ParticleRenderTest, AStreakReachesBackFromWhereTheParticleIs) {
 TEST_F(ParticleRenderTest, AParticleMaterialsTextureReplacesTheSoftDot) {
   // Left half red, right half blue, drawn over a square 4 units wide.
   auto halves = Solid("Halves", {255, 0, 0, 255, 0, 0, 255, 255}, 2);
-  Spec spec;
-  spec.size = 4;
-  const platform::Image dot = One("material-default", spec);
-  spec.setUp = [&](ParticleSystem& ps) { ps.renderer.material = ParticleMaterial(halves); };
-  const platform::Image textured = One("material-halves", spec);
+  OneParticle one;
+  one.size = 4;
+  const platform::Image dot = One("material-default", one);
+  one.setUp = [&](ParticleSystem& ps) { ps.renderer.material = ParticleMaterial(halves); };
+  const platform::Image textured = One("material-halves", one);
 
   // The square covers about 0.4 to 0.6 of the width, 0.33 to 0.67 of the height.
   const Region left{0.42f, 0.4f, 0.48f, 0.6f}, right{0.52f, 0.4f, 0.58f, 0.6f};
@@ -236,14 +236,14 @@ TEST_F(ParticleRenderTest, AParticleMaterialsTextureReplacesTheSoftDot) {
 
 TEST_F(ParticleRenderTest, TheParticleColourAndTheMaterialColourTintTheTexture) {
   auto white = Solid("White", {255, 255, 255, 255});
-  Spec spec;
-  spec.size = 4;
-  spec.color = {1, 1, 0, 1};  // yellow particle ...
-  spec.setUp = [&](ParticleSystem& ps) {
+  OneParticle one;
+  one.size = 4;
+  one.color = {1, 1, 0, 1};  // yellow particle ...
+  one.setUp = [&](ParticleSystem& ps) {
     ps.renderer.material = ParticleMaterial(white);
     ps.renderer.material->SetColor(Material::kColor, {0, 1, 1, 1});  // ... through a cyan material
   };
-  const platform::Image image = One("material-tint", spec);
+  const platform::Image image = One("material-tint", one);
   EXPECT_GT(FractionShowing(image, ColorCheck{"", {0.45f, 0.42f, 0.55f, 0.58f}, kGreen, 0.15f, 0.8f}), 0.95f);
 }
 
@@ -261,10 +261,10 @@ TEST_F(ParticleRenderTest, AnAdditiveMaterialAddsLightAndAnOrdinaryOneCoversWhat
       auto red = assets.NewMaterial(shaders::kUnlitColor);
       red->SetColor(kRed);
       wall->AddComponent<MeshRenderer>()->SetSharedMaterial(red);
-      Spec spec;
-      spec.size = 4;
-      spec.setUp = [&](ParticleSystem& ps) { ps.renderer.material = ParticleMaterial(black, additive); };
-      AddParticle(s, spec);
+      OneParticle one;
+      one.size = 4;
+      one.setUp = [&](ParticleSystem& ps) { ps.renderer.material = ParticleMaterial(black, additive); };
+      AddParticle(s, one);
     });
     const platform::Image image = Frame(additive ? "material-additive" : "material-alpha");
     const RegionStats centre = Measure(image, {0.45f, 0.42f, 0.55f, 0.58f});
@@ -278,10 +278,10 @@ TEST_F(ParticleRenderTest, SystemsSharingATextureShareADrawCall) {
   auto digit = assets.oneTexture;
   Load([&](Scene& s) {
     for (float x : {-6.0f, -2.0f}) AddParticle(s, At({x, 0, 10}));
-    Spec textured = At({2, 0, 10});
+    OneParticle textured = At({2, 0, 10});
     textured.setUp = [&](ParticleSystem& ps) { ps.renderer.material = ParticleMaterial(digit); };
     AddParticle(s, textured);
-    Spec last = At({6, 0, 10});
+    OneParticle last = At({6, 0, 10});
     last.setUp = [&](ParticleSystem& ps) { ps.renderer.material = ParticleMaterial(digit, false); };
     AddParticle(s, last);
   });
@@ -297,16 +297,16 @@ TEST_F(ParticleRenderTest, ATrailFadesBehindTheParticleForItsLifetime) {
   // Half a second at 10 units per second from x = -3: the particle is at
   // x = 2, its trail reaching back 0.2 s, to x = 0.
   auto run = [&](const std::string& name, bool trails, Vec3 from = {-3, 0, 10}, bool moving = true) {
-    Spec spec;
-    spec.position = from;
-    spec.speed = 10;
-    spec.size = 0.5f;
-    spec.moving = moving;
-    spec.setUp = [&](ParticleSystem& ps) {
+    OneParticle one;
+    one.position = from;
+    one.speed = 10;
+    one.size = 0.5f;
+    one.moving = moving;
+    one.setUp = [&](ParticleSystem& ps) {
       ps.trails.enabled = trails;
       ps.trails.lifetime = 0.2f;
     };
-    return One(name, spec, 30);
+    return One(name, one, 30);
   };
   const platform::Image image = run("trail", true);
   EXPECT_EQ(Stats().trails, 1);
