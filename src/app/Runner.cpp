@@ -137,6 +137,7 @@ int RunGame(const RunOptions& options, std::ostream& out) {
   const float dt = static_cast<float>(options.dt);
   size_t next = 0;
   auto feed = [&](int64_t frame) {
+    Engine::EventScope events(engine);
     while (next < script.events.size() && script.events[next].frame <= frame) {
       ApplyEvent(engine, script.events[next]);
       ++next;

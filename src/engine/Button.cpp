@@ -8,12 +8,15 @@ namespace nt {
 
 bool Button::Press() {
   if (!canPress()) return false;
-  // A listener may add or clear listeners; run the ones present now.
+  // A listener may add or clear listeners, or end this button's scene; run
+  // the ones present now, and touch nothing of this button once it is gone.
+  const std::weak_ptr<const bool> alive = aliveToken();
   const size_t n = listeners_.size();
   for (size_t i = 0; i < n && i < listeners_.size(); ++i) {
     auto f = listeners_[i];
     f();
-    if (destroyed()) break;
+    auto token = alive.lock();
+    if (!token || !*token) break;
   }
   return true;
 }

@@ -50,7 +50,7 @@ void Engine::LoadScene(std::string_view name) {
     log().Error("Scene \"{}\" is not registered; load ignored", name);
     return;
   }
-  if (inFrame_ || loading_) {
+  if (inFrame_ || loading_ || dispatching_ > 0) {
     pendingScene_ = std::string(name);
   } else {
     ApplySceneLoad(std::string(name));
@@ -80,6 +80,14 @@ void Engine::ApplySceneLoad(const std::string& first) {
     pendingScene_.clear();
   }
   loading_ = false;
+}
+
+Engine::EventScope::~EventScope() {
+  if (--engine_.dispatching_ > 0 || engine_.inFrame_ || engine_.loading_) return;
+  if (engine_.pendingScene_.empty()) return;
+  std::string name = std::move(engine_.pendingScene_);
+  engine_.pendingScene_.clear();
+  engine_.ApplySceneLoad(name);
 }
 
 void Engine::AddFrameEndHook(std::function<void(Engine&)> hook) { frameEndHooks_.push_back(std::move(hook)); }

@@ -63,6 +63,21 @@ class Engine {
   // Names of the scenes loaded so far, in order.
   const std::vector<std::string>& sceneHistory() const { return history_; }
 
+  // Input handed to components between frames (an input script's press, a
+  // window's key that presses a button) runs inside an EventScope: a scene
+  // load asked for by a handler waits until the scope ends instead of
+  // unloading the scene under the handler.
+  class EventScope {
+   public:
+    explicit EventScope(Engine& e) : engine_(e) { ++engine_.dispatching_; }
+    ~EventScope();
+    EventScope(const EventScope&) = delete;
+    EventScope& operator=(const EventScope&) = delete;
+
+   private:
+    Engine& engine_;
+  };
+
   // --- frames ---
   // One frame with the given unscaled frame time, seconds.
   void Step(float unscaledDeltaTime);
@@ -85,6 +100,7 @@ class Engine {
   std::vector<std::function<void(Engine&)>> frameEndHooks_;
   bool inFrame_ = false;
   bool loading_ = false;  // inside ApplySceneLoad: further loads wait for it
+  int dispatching_ = 0;   // open EventScopes
 };
 
 }  // namespace nt

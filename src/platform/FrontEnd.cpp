@@ -213,6 +213,7 @@ bool FrontEnd::PumpEvents(Engine& engine, float dt) {
       input_ = std::make_unique<SdlInput>(engine);
       inputEngine_ = &engine;
     }
+    Engine::EventScope events(engine);
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
       bool forward = true;

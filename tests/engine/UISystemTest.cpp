@@ -147,5 +147,32 @@ TEST_F(UISystemTest, AnchoredRectsFollowTheScreen) {
   EXPECT_NEAR(r.min.x + r.size.x, 2560 - 40, 1e-3);
 }
 
+// A press handed in between frames (an input script, a window key) whose
+// handler loads another scene: the load waits for the end of the event
+// scope, so the pressed button and its scene are still there while the
+// handler and the press return.
+TEST_F(UISystemTest, ALoadAskedByAPressBetweenFramesWaitsForTheEventScope) {
+  AddScene("Next", [](Scene& s) { s.CreateObject("next"); });
+  Button* go = nullptr;
+  bool seenAfterLoad = false;
+  LoadNew("UI", [&](Scene& s) {
+    GameObject* c = MakeCanvas(s, "C", 0);
+    go = MakeButton(s, c, "go", {0, 0}, {100, 100}, &front);
+    go->AddListener([&] {
+      engine->LoadScene("Next");
+      seenAfterLoad = scene().name() == "UI";  // still this scene
+    });
+    go->AddListener([&] { ++back; });  // later listeners still run
+  });
+  {
+    Engine::EventScope events(*engine);
+    EXPECT_EQ(scene().GetSystem<UISystem>().PressByName("go"), UISystem::PressResult::Pressed);
+    EXPECT_EQ(scene().name(), "UI");
+  }
+  EXPECT_TRUE(seenAfterLoad);
+  EXPECT_EQ(back, 1);
+  EXPECT_EQ(scene().name(), "Next");
+}
+
 }  // namespace
 }  // namespace nt::test
