@@ -21,9 +21,7 @@ void InitializeGame::SizeRenderTargets() {
   for (RenderTexture* rt : {renderTexture_Title.get(), renderTexture_InGame.get()}) {
     if (!rt) continue;
     rt->enableRandomWrite = true;
-    int w = rt->width() != width ? width : rt->width();
-    int h = rt->height() != height ? height : rt->height();
-    rt->SetSize(w, h);
+    rt->SetSize(width, height);  // a no-op when the size is already right
   }
 }
 

@@ -44,6 +44,9 @@ class Collider : public Component {
   // Sweep bookkeeping of the physics world.
   WorldShape start_;
   WorldShape last_;
+  Rigidbody* body_ = nullptr;  // attachedRigidbody(), found once per step
+  Vec3 sweepMin_{0, 0, 0};     // bounds of the whole sweep of this step
+  Vec3 sweepMax_{0, 0, 0};
   uint64_t lastStep_ = 0;
   uint64_t seenStamp_ = 0;
 };

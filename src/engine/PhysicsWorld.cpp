@@ -198,8 +198,8 @@ void PhysicsWorld::Step(float dt) {
   active_.clear();
   for (Collider* c : colliders_) {
     if (!c->isActiveAndEnabled()) continue;
-    Rigidbody* rb = c->attachedRigidbody();
-    uint64_t stamp = TeleportStamp(*c, rb);
+    c->body_ = c->attachedRigidbody();
+    uint64_t stamp = TeleportStamp(*c, c->body_);
     // lastStep_ 0: never stepped (new, or the world's first step), so there
     // is no earlier shape to sweep from.
     bool continuous = c->lastStep_ != 0 && c->lastStep_ + 1 == step_ && c->seenStamp_ == stamp;
@@ -214,7 +214,9 @@ void PhysicsWorld::Step(float dt) {
   for (Collider* c : active_) {
     c->last_ = c->worldShape();
     c->lastStep_ = step_;
-    c->seenStamp_ = TeleportStamp(*c, c->attachedRigidbody());
+    c->seenStamp_ = TeleportStamp(*c, c->body_);
+    c->sweepMin_ = glm::min(c->start_.Min(), c->last_.Min());
+    c->sweepMax_ = glm::max(c->start_.Max(), c->last_.Max());
   }
 
   // Pairs touching during this step.
@@ -223,16 +225,16 @@ void PhysicsWorld::Step(float dt) {
   const size_t n = active_.size();
   for (size_t i = 0; i < n; ++i) {
     Collider* a = active_[i];
-    Rigidbody* ra = a->attachedRigidbody();
-    Vec3 aMin = glm::min(a->start_.Min(), a->last_.Min());
-    Vec3 aMax = glm::max(a->start_.Max(), a->last_.Max());
+    Rigidbody* ra = a->body_;
+    const Vec3& aMin = a->sweepMin_;
+    const Vec3& aMax = a->sweepMax_;
     for (size_t j = i + 1; j < n; ++j) {
       Collider* b = active_[j];
-      Rigidbody* rbb = b->attachedRigidbody();
+      Rigidbody* rbb = b->body_;
       if (!ra && !rbb) continue;
       if (ra && ra == rbb) continue;
-      Vec3 bMin = glm::min(b->start_.Min(), b->last_.Min());
-      Vec3 bMax = glm::max(b->start_.Max(), b->last_.Max());
+      const Vec3& bMin = b->sweepMin_;
+      const Vec3& bMax = b->sweepMax_;
       if (aMax.x < bMin.x || bMax.x < aMin.x || aMax.y < bMin.y || bMax.y < aMin.y || aMax.z < bMin.z ||
           bMax.z < aMin.z)
         continue;
@@ -282,8 +284,8 @@ static void SendCollision(GameObject& to, const Collision& col) {
 void PhysicsWorld::Report(const Candidate& c) {
   Collider& a = *c.a;
   Collider& b = *c.b;
-  Rigidbody* ra = a.attachedRigidbody();
-  Rigidbody* rb = b.attachedRigidbody();
+  Rigidbody* ra = a.body_;
+  Rigidbody* rb = b.body_;
   if (a.isTrigger || b.isTrigger) {
     SendTrigger(a.gameObject(), b);
     if (ra && &ra->gameObject() != &a.gameObject()) SendTrigger(ra->gameObject(), b);

@@ -31,12 +31,15 @@ void GameSession::Install(Engine& engine) {
 void GameSession::ObserveFrame(Engine& engine) {
   Scene* scene = engine.scene();
   if (!scene) return;
-  GameManager* gm = watched_.get();
-  if (!gm || &gm->scene() != scene) {
-    gm = scene->FindComponent<GameManager>();
-    watched_.Reset(gm);
+  // Searched once per scene load (a scene without a run is not searched
+  // every frame).
+  const size_t load = engine.sceneHistory().size();
+  if (load != watchedLoad_) {
+    watchedLoad_ = load;
+    watched_.Reset(scene->FindComponent<GameManager>());
     lastState_ = 0;
   }
+  GameManager* gm = watched_.get();
   if (!gm) return;
   if (lastState_ == 0 && (gm->gameState == 1 || gm->gameState == 2)) {
     runs_.push_back({engine.time().frameCount, gm->addScoreTmp, gm->colorState, gm->breakGemCnt, gm->reviveFlag});

@@ -42,6 +42,7 @@ class GameSession {
 
   std::vector<RunEnd> runs_;
   ComponentRef<GameManager> watched_;
+  size_t watchedLoad_ = 0;  // scenes loaded when watched_ was looked up
   int lastState_ = 0;
 };
 
