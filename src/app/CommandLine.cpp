@@ -27,6 +27,8 @@ int Main(int argc, char** argv) {
   cli.add_option("--report", report, "Print a report on stdout at exit")->check(CLI::IsMember({"json"}));
   cli.add_option("--log", o.logFile, "Write the debug log to FILE");
   cli.add_flag("--verbose", o.verbose, "Print the debug log on stderr");
+  bool noFocusPause = false;
+  cli.add_flag("--no-focus-pause", noFocusPause, "Keep a run going when the window loses the focus");
   cli.add_option("--screenshot", o.screenshot, "Render offscreen with the fixed frame time and write frame N (--at-frame) to FILE as PNG, then exit");
   cli.add_option("--at-frame", o.atFrame, "The frame --screenshot writes: the picture after N frames (default 0)")
       ->check(CLI::NonNegativeNumber);
@@ -39,6 +41,7 @@ int Main(int argc, char** argv) {
   }
   if (prefs.selected()) return prefs.Run(o.dataDir.empty() ? DefaultDataDir() : o.dataDir, std::cout, std::cerr);
   if (frames >= 0) o.frames = frames;
+  o.focusPause = !noFocusPause;
   if (*seedOpt) o.seed = seed;
   o.reportJson = report == "json";
   if (o.dataDir.empty()) o.dataDir = DefaultDataDir();

@@ -77,6 +77,9 @@ std::optional<InputScript> InputScript::Parse(const std::string& text, const std
       if (!key) return fail(fmt::format("unknown key \"{}\"", w[2]));
       ev.kind = kind == "keydown" ? InputEvent::Kind::KeyDown : InputEvent::Kind::KeyUp;
       ev.key = *key;
+    } else if (kind == "blur" || kind == "focus") {
+      if (w.size() != 2) return fail(fmt::format("{} takes nothing", kind));
+      ev.kind = kind == "blur" ? InputEvent::Kind::Blur : InputEvent::Kind::Focus;
     } else {
       return fail(fmt::format("unknown event \"{}\"", kind));
     }

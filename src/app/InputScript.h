@@ -5,6 +5,8 @@
 //   FRAME press NAME     click the UI button on the object named NAME
 //   FRAME keydown KEY    KEY: up, down, left, right, space, escape, ...
 //   FRAME keyup KEY
+//   FRAME blur           the window loses the focus
+//   FRAME focus          the window gets it back
 // Frames count from 0. '#' starts a comment. Events of one frame apply in
 // file order, before that frame runs.
 
@@ -19,7 +21,7 @@
 namespace nt::app {
 
 struct InputEvent {
-  enum class Kind { Tilt, Tap, Press, KeyDown, KeyUp } kind = Kind::Tilt;
+  enum class Kind { Tilt, Tap, Press, KeyDown, KeyUp, Blur, Focus } kind = Kind::Tilt;
   int64_t frame = 0;
   Vec3 vec{0, 0, 0};  // tilt acceleration, or tap position in x, y
   Key key = Key::Up;

@@ -18,6 +18,7 @@ struct RunOptions {
   bool reportJson = false;
   std::string logFile;
   bool verbose = false;
+  bool focusPause = true;        // a window that loses the focus pauses a run being played
   std::string screenshot;        // write frame atFrame as PNG and exit
   int64_t atFrame = 0;
 };

@@ -40,6 +40,12 @@ void ApplyEvent(Engine& engine, const InputEvent& ev) {
     case InputEvent::Kind::KeyUp:
       in.SetKey(ev.key, false);
       break;
+    case InputEvent::Kind::Blur:
+      in.SetFocused(false);
+      break;
+    case InputEvent::Kind::Focus:
+      in.SetFocused(true);
+      break;
     case InputEvent::Kind::Press: {
       if (!engine.scene()) break;
       using R = UISystem::PressResult;
@@ -115,6 +121,7 @@ int RunGame(const RunOptions& options, std::ostream& out) {
       options.headless || shot ? 1 : static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()));
 
   Engine engine(seed);
+  engine.input().SetReportFocusLoss(options.focusPause);
   // A window plays sound and rumbles; headless runs and screenshots record
   // instead (and a machine without an audio device falls back the same way).
   if (frontEnd && !shot) {

@@ -1,7 +1,10 @@
 #include "core/GameController.h"
 
+#include <vector>
+
 #include "core/GameManager.h"
 #include "core/PrefsKeys.h"
+#include "core/RestartReaction.h"
 #include "engine/Engine.h"
 #include "engine/Input.h"
 #include "engine/PrefsStore.h"
@@ -101,6 +104,10 @@ void GameController::UserInterfaceGrayButton() {
   if (buttonGrayCurtain) buttonGrayCurtain->interactable = false;
   restartFlag = true;
   PlayTap();
+  // The frame bars' reaction (a handler, not a frame: the search may allocate).
+  std::vector<RestartReaction*> reactions;
+  scene().FindComponents(reactions);
+  for (RestartReaction* r : reactions) r->StartRestartReaction();
 }
 
 }  // namespace nt::game

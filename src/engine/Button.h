@@ -1,8 +1,8 @@
 #pragma once
 // A pressable UI element. Press listeners run when the button is clicked
-// (pointer down and up on it) or pressed by name from the input script, but
-// only while its object is active, the component enabled and the button
-// interactable.
+// (pointer down and up on it), pressed with the keyboard or a gamepad while it
+// has the UI focus, or pressed by name from the input script, but only while
+// its object is active, the component enabled and the button interactable.
 
 #include <functional>
 #include <vector>
@@ -18,6 +18,10 @@ class Button : public Component {
   std::string_view typeName() const override { return kTypeName; }
 
   bool interactable = true;
+  // Keyboard and gamepad: where the focus starts on its screen (Enter presses
+  // it before anything has the focus), and the button Escape or B presses.
+  bool defaultFocus = false;
+  bool goesBack = false;
   // Tints applied to the object's graphics by the renderer.
   Color normalTint{1, 1, 1, 1};
   Color pressedTint{0.78f, 0.78f, 0.78f, 1};

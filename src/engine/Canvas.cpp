@@ -17,7 +17,8 @@ Rect Canvas::rect() const {
   return Rect{{0, 0}, {static_cast<float>(screen.width()) / s, static_cast<float>(screen.height()) / s}};
 }
 
-void Canvas::OnAttach() { scene().GetSystem<UISystem>(); }
+void Canvas::OnAttach() { scene().GetSystem<UISystem>().AddCanvas(this); }
+void Canvas::OnDetach() { scene().GetSystem<UISystem>().RemoveCanvas(this); }
 
 Vec2 Canvas::ScreenToCanvas(const Vec2& p) const { return p / scaleFactor(); }
 

@@ -23,8 +23,9 @@ class Canvas : public Component {
   Vec2 ScreenToCanvas(const Vec2& screenPixels) const;
 
  protected:
-  // A scene with UI routes the pointer to it.
+  // A scene with UI routes the pointer and the keys to it.
   void OnAttach() override;
+  void OnDetach() override;
 };
 
 }  // namespace nt

@@ -5,8 +5,8 @@
 namespace nt {
 
 namespace {
-constexpr std::string_view kKeyNames[] = {"up", "down", "left", "right", "space", "escape",
-                                          "enter", "a", "d", "w", "s", "f11"};
+constexpr std::string_view kKeyNames[] = {"up", "down", "left", "right", "space", "escape", "enter", "a",
+                                          "d", "w", "s", "f11", "tab", "shift", "p", "pause"};
 static_assert(std::size(kKeyNames) == static_cast<size_t>(Key::Count));
 }  // namespace
 
@@ -38,6 +38,12 @@ void Input::EndFrame() {
   released_.fill(false);
   pointerDown_ = false;
   pointerUp_ = false;
+  focusLost_ = false;
+}
+
+void Input::SetFocused(bool focused) {
+  if (focused_ && !focused && reportFocusLoss_) focusLost_ = true;
+  focused_ = focused;
 }
 
 void Input::SetKey(Key k, bool down) {

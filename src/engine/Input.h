@@ -12,7 +12,9 @@
 
 namespace nt {
 
-enum class Key : uint8_t { Up, Down, Left, Right, Space, Escape, Enter, A, D, W, S, F11, Count };
+// Tab, Shift, P and Pause (a gamepad's Start) came after the first twelve;
+// names follow the same order.
+enum class Key : uint8_t { Up, Down, Left, Right, Space, Escape, Enter, A, D, W, S, F11, Tab, Shift, P, Pause, Count };
 
 std::optional<Key> KeyFromName(std::string_view name);
 std::string_view KeyName(Key key);
@@ -52,6 +54,10 @@ class Input {
   const Vec2& pointerPosition() const { return pointerPosition_; }
   int touchCount() const { return touchCount_; }
   const Touch& touch(int i) const { return touches_[static_cast<size_t>(i)]; }
+  // The window has the keyboard focus (always, headless).
+  bool focused() const { return focused_; }
+  // The window lost its focus since the last frame (and losses are reported).
+  bool focusLostThisFrame() const { return focusLost_; }
 
   // --- fed by backends ---
   // The device's own accelerometer (or the input script's tilt).
@@ -64,6 +70,11 @@ class Input {
   void PointerUp(const Vec2& pos);
   void PointerMove(const Vec2& pos) { pointerPosition_ = pos; }
   void SetTouches(const Touch* touches, int count);
+  void SetFocused(bool focused);
+  // Whether a loss of focus reaches the game as focusLostThisFrame (the
+  // player's choice on the desktop); focused() follows the window either way.
+  void SetReportFocusLoss(bool report) { reportFocusLoss_ = report; }
+  bool reportFocusLoss() const { return reportFocusLoss_; }
 
  private:
   static size_t Index(Key k) { return static_cast<size_t>(k); }
@@ -82,6 +93,9 @@ class Input {
   Vec2 pointerPosition_{0, 0};
   std::array<Touch, kMaxTouches> touches_{};
   int touchCount_ = 0;
+  bool focused_ = true;
+  bool focusLost_ = false;
+  bool reportFocusLoss_ = true;
 };
 
 }  // namespace nt

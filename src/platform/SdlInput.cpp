@@ -4,13 +4,8 @@
 #include <cmath>
 #include <optional>
 
-#include "engine/Button.h"
-#include "engine/Canvas.h"
 #include "engine/Engine.h"
-#include "engine/GameObject.h"
 #include "engine/Log.h"
-#include "engine/Scene.h"
-#include "engine/Transform.h"
 
 namespace nt::platform {
 
@@ -33,6 +28,13 @@ std::optional<Key> KeyFromScancode(SDL_Scancode s) {
     case SDL_SCANCODE_W: return Key::W;
     case SDL_SCANCODE_S: return Key::S;
     case SDL_SCANCODE_F11: return Key::F11;
+    case SDL_SCANCODE_TAB: return Key::Tab;
+    case SDL_SCANCODE_LSHIFT:
+    case SDL_SCANCODE_RSHIFT: return Key::Shift;
+    case SDL_SCANCODE_P: return Key::P;
+    case SDL_SCANCODE_PAUSE: return Key::Pause;
+    // A phone's back button.
+    case SDL_SCANCODE_AC_BACK: return Key::Escape;
     default: return std::nullopt;
   }
 }
@@ -41,8 +43,13 @@ std::optional<Key> KeyFromPadButton(uint8_t b) {
   switch (b) {
     case SDL_CONTROLLER_BUTTON_A: return Key::Enter;
     case SDL_CONTROLLER_BUTTON_B: return Key::Escape;
+    case SDL_CONTROLLER_BUTTON_START: return Key::Pause;
     case SDL_CONTROLLER_BUTTON_DPAD_LEFT: return Key::Left;
     case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: return Key::Right;
+    case SDL_CONTROLLER_BUTTON_DPAD_UP: return Key::Up;
+    case SDL_CONTROLLER_BUTTON_DPAD_DOWN: return Key::Down;
+    case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER: return Key::Tab;
+    case SDL_CONTROLLER_BUTTON_LEFTSHOULDER: return Key::Tab;  // with Shift, below
     default: return std::nullopt;
   }
 }
@@ -68,17 +75,9 @@ Vec3 PadAccelToEngine(const float* d) {
   return Vec3{-d[0], d[2], -d[1]} / SDL_STANDARD_GRAVITY;
 }
 
-bool OnShownCanvas(const Button& b) {
-  for (const Transform* t = &b.transform(); t; t = t->parent()) {
-    if (const auto* c = t->gameObject().GetComponent<Canvas>()) return c->isActiveAndEnabled();
-  }
-  return false;
-}
-
 }  // namespace
 
 SdlInput::SdlInput(Engine& engine) : engine_(engine) {
-  buttons_.reserve(256);
   for (uint32_t flag : {static_cast<uint32_t>(SDL_INIT_GAMECONTROLLER), static_cast<uint32_t>(SDL_INIT_SENSOR)}) {
     if (SDL_InitSubSystem(flag) == 0) {
       initialised_ |= flag;
@@ -194,20 +193,6 @@ void SdlInput::ReleaseAllKeys() {
   }
 }
 
-void SdlInput::PressOnlyButton() {
-  Scene* scene = engine_.scene();
-  if (!scene) return;
-  buttons_.clear();
-  scene->FindComponents<Button>(buttons_);
-  Button* only = nullptr;
-  for (Button* b : buttons_) {
-    if (!b->canPress() || !OnShownCanvas(*b)) continue;
-    if (only) return;  // more than one: the player has to choose with the pointer
-    only = b;
-  }
-  if (only) only->Press();
-}
-
 Vec2 SdlInput::WindowToPixels(uint32_t windowId, float x, float y) const {
   const Screen& screen = engine_.screen();
   float sx = 1, sy = 1;
@@ -277,9 +262,7 @@ void SdlInput::HandleEvent(const SDL_Event& e) {
     case SDL_KEYUP: {
       auto k = KeyFromScancode(e.key.keysym.scancode);
       if (!k) break;
-      const bool down = e.type == SDL_KEYDOWN;
-      SetKeyFrom(*k, kFromKeyboard, down);
-      if (down && !e.key.repeat && (*k == Key::Enter || *k == Key::Space)) PressOnlyButton();
+      SetKeyFrom(*k, kFromKeyboard, e.type == SDL_KEYDOWN);
       break;
     }
     case SDL_MOUSEBUTTONDOWN:
@@ -341,8 +324,9 @@ void SdlInput::HandleEvent(const SDL_Event& e) {
       if (down) activePad_ = static_cast<int>(pad - pads_.data());
       auto k = KeyFromPadButton(e.cbutton.button);
       if (!k) break;
+      // Shift first, so the Tab edge already sees it held.
+      if (e.cbutton.button == SDL_CONTROLLER_BUTTON_LEFTSHOULDER) SetKeyFrom(Key::Shift, kFromPad, down);
       SetKeyFrom(*k, kFromPad, down);
-      if (down && *k == Key::Enter) PressOnlyButton();
       break;
     }
     case SDL_CONTROLLERSENSORUPDATE: {
@@ -365,6 +349,9 @@ void SdlInput::HandleEvent(const SDL_Event& e) {
         ReleaseAllKeys();
         mouseSteering_ = false;
         mouseSteer_ = 0;
+        in.SetFocused(false);
+      } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) {
+        in.SetFocused(true);
       }
       break;
     default:

@@ -4,15 +4,18 @@
 // event to HandleEvent and calls Update once per frame, before the engine's
 // step; Update publishes what the events left (tilt, stick, touches).
 //
-//   keyboard      arrows, space, escape, enter, A, D, W, S, F11 as engine keys;
-//                 Enter or Space also presses the one pressable button, when
-//                 the scene's UI shows exactly one
+//   keyboard      arrows, space, escape, enter, A, D, W, S, F11, Tab, the
+//                 shifts, P and Pause as engine keys; a phone's back button
+//                 as Escape (the UI system turns these into focus moves and
+//                 presses)
 //   mouse         left button as the primary pointer; holding the right button
 //                 steers by the pointer's offset from the window's centre
 //   touch         every finger as a touch, the first one as the primary pointer
 //   controller    left stick x as tilt (dead zone 0.15), its accelerometer as
 //                 the device tilt where it has one; A as Enter, B as Escape,
-//                 the d-pad's left and right as the arrows
+//                 Start as Pause, the d-pad as the arrows, the right shoulder
+//                 as Tab and the left one as Shift+Tab
+//   window        focus gained and lost
 //   accelerometer a phone's sensor as the device tilt
 //
 // Pointer positions are pixels of the drawable with the origin at the bottom
@@ -22,12 +25,10 @@
 
 #include <array>
 #include <cstdint>
-#include <vector>
 
 #include "engine/Input.h"
 
 namespace nt {
-class Button;
 class Engine;
 }  // namespace nt
 
@@ -65,7 +66,6 @@ class SdlInput {
   Pad* AddPad(SDL_JoystickID id, SDL_GameController* controller);
   void SetKeyFrom(Key k, KeySource source, bool down);
   void ReleaseAllKeys();
-  void PressOnlyButton();
   Vec2 WindowToPixels(uint32_t windowId, float x, float y) const;
   Vec2 NormalizedToPixels(float x, float y) const;
   void FingerDown(const SDL_TouchFingerEvent& f);
@@ -94,8 +94,6 @@ class SdlInput {
   int touchCount_ = 0;
   bool hasPrimaryFinger_ = false;
   SDL_FingerID primaryFinger_ = 0;
-
-  std::vector<Button*> buttons_;  // scratch for the Enter/Space press
 };
 
 }  // namespace nt::platform

@@ -115,8 +115,14 @@ void UiRenderer::DrawImage(const Image& image, const Color& tint, float scale) {
   }
   if (r.x1 <= r.x0 || r.y1 <= r.y0) return;
   vertices_.clear();
+  // An element turned about the screen's axis (a spinning ring) turns about
+  // its own centre.
+  const float turn = glm::radians(QuatToEuler(image.transform().rotation()).z);
+  const float cs = std::cos(turn), sn = std::sin(turn);
+  const float cx = (r.x0 + r.x1) * 0.5f, cy = (r.y0 + r.y1) * 0.5f;
   auto put = [&](float x, float y, float u, float v) {
-    vertices_.push_back(GlVertex{x, y, 0, 0, 0, 0, u, v, c.r, c.g, c.b, c.a});
+    const float dx = x - cx, dy = y - cy;
+    vertices_.push_back(GlVertex{cx + dx * cs - dy * sn, cy + dx * sn + dy * cs, 0, 0, 0, 0, u, v, c.r, c.g, c.b, c.a});
   };
   put(r.x0, r.y0, 0, 0);
   put(r.x1, r.y0, u1, 0);

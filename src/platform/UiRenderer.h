@@ -2,7 +2,8 @@
 // Draws the UI canvases of a scene at the screen's resolution: every active
 // canvas by sorting order, and in each its elements in hierarchy order
 // (parents before children, siblings in order). Images are plain or sprite
-// rectangles with their fill; texts use the signed-distance glyph atlas of
+// rectangles with their fill, turned about their centre as their transform
+// turns about z; texts use the signed-distance glyph atlas of
 // DejaVu Sans (bold where asked), with the soft outline of a UI/GlowText
 // material in "_GlowColor" reaching as far as "_GlowOuter" says. Buttons
 // tint the graphics of their own object while held or not interactable.

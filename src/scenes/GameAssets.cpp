@@ -311,6 +311,33 @@ std::shared_ptr<Texture> RadialTexture(std::string name, int n, float coreWidth,
   return t;
 }
 
+// A round UI sprite: coverage from a function of the radius (0 centre, 1 the
+// sprite's edge) and the angle (0..1 of a turn), one pixel of soft edge.
+template <class F>
+std::shared_ptr<Texture> RoundSprite(std::string name, F coverage) {
+  constexpr int n = 128;
+  Grey g(n, n);
+  for (int y = 0; y < n; ++y) {
+    for (int x = 0; x < n; ++x) {
+      const float dx = (x + 0.5f) / n * 2 - 1, dy = (y + 0.5f) / n * 2 - 1;
+      const float turn = std::atan2(dy, dx) / 6.2831853f + 0.5f;
+      g.at(x, y) = coverage(std::sqrt(dx * dx + dy * dy), turn);
+    }
+  }
+  auto t = MakeTexture(std::move(name), g, true);
+  std::vector<uint8_t> px = t->pixels();
+  for (size_t i = 0; i < px.size(); i += 4) px[i] = px[i + 1] = px[i + 2] = 255;
+  t->SetPixels(std::move(px));
+  t->wrapMode = WrapMode::Clamp;
+  return t;
+}
+
+// 1 inside [lo, hi], falling off over one pixel of a 128 sprite at each side.
+float Band(float r, float lo, float hi) {
+  constexpr float px = 2.0f / 128;
+  return std::clamp(std::min(r - lo, hi - r) / px + 0.5f, 0.0f, 1.0f);
+}
+
 // --- dissolve masks ------------------------------------------------------------
 
 std::shared_ptr<Texture> DissolveMask(int pattern) {
@@ -451,6 +478,12 @@ void GameAssets::BuildTextures() {
   glowTexture = RadialTexture("Glow", 128, 0.0f, 3.0f);
   zeroTexture = DigitSprite("Zero", kDigit0);
   oneTexture = DigitSprite("One", kDigit1);
+  ringSpriteTexture = RoundSprite("Ring", [](float r, float turn) {
+    // Three arcs of 100 degrees with 20-degree gaps.
+    const float inArc = std::fmod(turn * 3, 1.0f) < 100.0f / 120.0f ? 1.0f : 0.0f;
+    return Band(r, 0.86f, 0.97f) * inArc;
+  });
+  discTexture = RoundSprite("Disc", [](float r, float) { return Band(r, -1, 0.97f); });
   for (int p = 1; p <= 7; ++p) dissolveTextures[static_cast<size_t>(p)] = DissolveMask(p);
 }
 

@@ -52,6 +52,10 @@ class GameAssets {
   // Single glowing "0" and "1" sprites for particles (white, alpha from the
   // glyph and its glow; the particle colour tints them), 32 x 32, clamped.
   std::shared_ptr<Texture> zeroTexture, oneTexture;
+  // UI sprites, white with coverage in alpha (the image colour tints them),
+  // 128 x 128, clamped: a thin ring broken in three places (so its spin
+  // shows) and a disc, both with soft edges.
+  std::shared_ptr<Texture> ringSpriteTexture, discTexture;
   // Dissolve masks by pattern number: slots 1 to 7 are filled, 0, 8 and 9
   // stay empty. Grey levels decide which parts change colour first.
   std::array<std::shared_ptr<Texture>, 10> dissolveTextures;

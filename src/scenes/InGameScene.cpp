@@ -41,8 +41,18 @@
 #include "scenes/SceneBuilders.h"
 #include "scenes/SceneKit.h"
 #include "spawn/AudioManager.h"
+#include "ui/ButtonTextGlowAnimater.h"
 #include "ui/CanvasManager.h"
 #include "ui/CurtainController.h"
+#include "ui/GoHomeAnimater.h"
+#include "ui/PauseController.h"
+#include "ui/RestartAnimater.h"
+#include "ui/RestartReactionFrameBottom.h"
+#include "ui/RestartReactionFrameTop.h"
+#include "ui/RunKeysController.h"
+#include "ui/ShowLeaderboardAnimater.h"
+#include "ui/TextHighlight.h"
+#include "ui/TextHighlightScoreCenter.h"
 
 namespace nt::game {
 
@@ -434,17 +444,55 @@ struct InGame {
     Visual(far, assets.backgroundMesh, assets.quadScrollMaterial);
   }
 
+  // A label's own glow material, pulsed by a ButtonTextGlowAnimater.
+  void GlowingCaption(Button* button) {
+    Text* caption = button->gameObject().GetComponentInChildren<Text>();
+    if (!caption) return;
+    caption->material = assets.NewMaterial(shaders::kGlowText);
+    caption->gameObject().AddComponent<ButtonTextGlowAnimater>()->material = caption->material;
+  }
+  // A round results button with a ring spinning around it.
+  template <class RingAnimater>
+  Button* RingButton(GameObject* parent, std::string name, const Vec2& pos, std::string_view caption) {
+    Button* b = kit::UIButton(s, parent, std::move(name), pos, {150, 150}, caption, {0, 0.75f, 0.9f, 0.85f});
+    b->gameObject().GetComponent<Image>()->sprite = assets.discTexture;
+    b->gameObject().GetComponentInChildren<Text>()->fontSize = 34;
+    GlowingCaption(b);
+    GameObject* ring = kit::UIElement(s, &b->gameObject(), b->gameObject().name() + "Ring", {0, 0}, {200, 200});
+    kit::AddImage(ring, {0.4f, 1, 1, 0.9f})->sprite = assets.ringSpriteTexture;
+    auto* spin = ring->AddComponent<RingAnimater>();
+    // A slow turn at rest, a fast whirl for half a second after a press.
+    spin->stdSpeed = -1;
+    spin->accSpeed = -15;
+    return b;
+  }
+  // A thin bar along the top or bottom edge of the screen.
+  template <class Frame>
+  void FrameBar(std::string name, float edge, float moveFor) {
+    GameObject* bar = kit::UIElement(s, hud, std::move(name), {0, 0}, {4000, 5});
+    kit::Anchor(bar, {0.5f, edge}, {0, 0}, {0.5f, edge});
+    kit::AddImage(bar, {0, 1, 1, 0.5f})->raycastTarget = false;
+    bar->AddComponent<Frame>()->movefor = moveFor;
+  }
+
   void Interface() {
     Canvas* canvas = kit::NewCanvas(s, "Canvas", 0);
     hud = &canvas->gameObject();
 
-    // The running score, large in the centre, slightly above the sphere's
-    // line of sight; drawn at 60% alpha while the run is played.
+    // The frame bars: they dip 24 units into the picture and back once when
+    // the player presses the curtain to restart.
+    FrameBar<RestartReactionFrameTop>("RestartReactionFrameTop", 1, -24);
+    FrameBar<RestartReactionFrameBottom>("RestartReactionFrameBottom", 0, 24);
+
+    // The running score, small above the tunnel's vanishing point (its home,
+    // (2, 160) from the centre); 60% alpha while the run is played. A new
+    // best makes it glow orange.
     auto* canvasManager = hud->AddComponent<CanvasManager>();
-    GameObject* score = kit::UIElement(s, hud, "ScoreCenter", {2, 160}, {1200, 260});
-    canvasManager->ScoreCenter = kit::AddText(score, "0", 200);
+    GameObject* score = kit::UIElement(s, hud, "ScoreCenter", {2, 160}, {600, 110});
+    canvasManager->ScoreCenter = kit::AddText(score, "0", 74);
     canvasManager->ScoreCenter->bold = true;
     canvasManager->ScoreCenter->material = assets.glowTextMaterial;
+    score->AddComponent<TextHighlightScoreCenter>()->material = assets.glowTextMaterial;
     // The full-screen alert panel the life rules tint at their game over.
     GameObject* alert = kit::UIFullScreen(s, hud, "timeAlertPanel");
     canvasManager->timeAlertPanel = kit::AddImage(alert, {1, 0, 0, 0});
@@ -458,19 +506,70 @@ struct InGame {
     controller->buttonInGameTitle =
         kit::UIButton(s, hud, "buttonInGameTitle", {0, 0}, {250, 76}, "TITLE", {1, 0.3f, 0.9f, 0.45f});
     kit::Anchor(&controller->buttonInGameTitle->gameObject(), {1, 1}, {-40, -40}, {1, 1});
+    // Pause, between them: two bars on a small key. Enter, Space or A
+    // presses it while nothing else has the focus; Escape, B or a phone's
+    // back button too.
+    Button* pause = kit::UIButton(s, hud, "buttonPause", {0, 0}, {96, 76}, "", {0, 0.9f, 1, 0.45f});
+    kit::Anchor(&pause->gameObject(), {0.5f, 1}, {0, -40}, {0.5f, 1});
+    for (float x : {-13.0f, 13.0f}) {
+      kit::AddImage(kit::UIElement(s, &pause->gameObject(), "buttonPauseBar", {x, 0}, {12, 40}), {1, 1, 1, 0.9f});
+    }
+    pause->defaultFocus = true;
+    pause->goesBack = true;
 
-    // The run's end dims the screen with a translucent panel; a press restarts.
+    // The run's end dims the screen with a translucent panel; a press (or
+    // Enter) restarts.
     GameObject* gray = kit::UIFullScreen(s, hud, "buttonGrayCurtain");
     kit::AddImage(gray, {0.1f, 0.1f, 0.12f, 0.55f});
     controller->buttonGrayCurtain = gray->AddComponent<Button>();
+    controller->buttonGrayCurtain->defaultFocus = true;
     gray->SetActive(false);
 
-    controller->buttonGoHome = kit::UIButton(s, hud, "buttonGoHome", {0, -480}, {260, 90}, "HOME", {1, 1, 1, 0.8f});
+    // The restart hint of the results, gliding 20 units to and fro below
+    // the centre, its alpha pulsing.
+    GameObject* hint = kit::UIElement(s, hud, "restartText", {0, -270}, {900, 80});
+    Text* hintText = kit::AddText(hint, "TAP TO RESTART", 44, {0, 1, 1, 1});
+    auto* glide = hint->AddComponent<RestartAnimater>();
+    glide->position = {0, -270, 0};
+    glide->startPosX = -10;
+    hint->AddComponent<TextHighlight>()->Text = hintText;
+    canvasManager->restartText = hint;
+
+    // The results' way home and leaderboard, round, with spinning rings.
+    controller->buttonGoHome = RingButton<GoHomeAnimater>(hud, "buttonGoHome", {-150, -430}, "HOME");
+    controller->buttonGoHome->goesBack = true;
     canvasManager->buttonGoHome = controller->buttonGoHome;
     canvasManager->buttonGoHomeObject = &controller->buttonGoHome->gameObject();
+    Button* leaderboard = RingButton<ShowLeaderboardAnimater>(hud, "buttonShowLeaderboard", {150, -430}, "RANK");
+    canvasManager->buttonShowLeaderboard = leaderboard;
+    canvasManager->buttonShowLeaderboardObject = &leaderboard->gameObject();
     canvasManager->buttonInGameRestart = &controller->buttonInGameRestart->gameObject();
     canvasManager->buttonInGameTitle = &controller->buttonInGameTitle->gameObject();
     canvasManager->grayCurtain = gray;
+
+    // The pause: a dark curtain over the run that keeps the pointer from
+    // what lies under it, and the way back to the run.
+    Canvas* pauseCanvas = kit::NewCanvas(s, "PauseCanvas", 50);
+    GameObject* pauseRoot = &pauseCanvas->gameObject();
+    auto* pauseController = pauseRoot->AddComponent<PauseController>();
+    GameObject* pauseCurtain = kit::UIFullScreen(s, pauseRoot, "pauseCurtain");
+    kit::AddImage(pauseCurtain, {0.02f, 0.02f, 0.06f, 0.65f});
+    pauseCurtain->AddComponent<PointerEvents>();
+    kit::AddText(kit::UIElement(s, pauseCurtain, "pausedText", {0, 160}, {900, 140}), "PAUSED", 110, {0, 1, 1, 1});
+    pauseCurtain->SetActive(false);
+    Button* play = kit::UIButton(s, pauseRoot, "buttonPlay", {0, -40}, {420, 130}, "RESUME", {0, 0.9f, 1, 0.85f});
+    play->defaultFocus = true;
+    play->goesBack = true;
+    GlowingCaption(play);
+    pauseController->grayCurtain = pauseCurtain;
+    pauseController->buttonPlay = play;
+    pauseController->buttonPlayObject = &play->gameObject();
+    pauseController->buttonPause = pause;
+    pauseController->buttonPauseObject = &pause->gameObject();
+    // P, Start and a lost window focus pause; the arrows steer during play.
+    pauseRoot->AddComponent<RunKeysController>()->pauseController = pauseController;
+
+    kit::FocusFrame(s, 90);
 
     // The curtain covers everything, on the topmost canvas.
     Canvas* top = kit::NewCanvas(s, "CurtainCanvas", 100);

@@ -61,6 +61,20 @@ Button* UIButton(Scene& s, GameObject* parent, std::string name, const Vec2& pos
   return b;
 }
 
+FocusHighlight* FocusFrame(Scene& s, int sortingOrder) {
+  Canvas* canvas = NewCanvas(s, "FocusCanvas", sortingOrder);
+  GameObject* o = UIFullScreen(s, &canvas->gameObject(), "FocusHighlight");
+  auto* h = o->AddComponent<FocusHighlight>();
+  static constexpr const char* kNames[] = {"FocusLeft", "FocusRight", "FocusBottom", "FocusTop"};
+  for (size_t i = 0; i < h->edges.size(); ++i) {
+    Image* e = AddImage(UIElement(s, o, kNames[i], {0, 0}, {0, 0}), h->color);
+    e->raycastTarget = false;
+    e->SetEnabled(false);
+    h->edges[i] = e;
+  }
+  return h;
+}
+
 AudioSource* Sound(Scene& s, GameObject* parent, std::string name, std::shared_ptr<AudioClip> clip, float volume,
                    bool loop) {
   GameObject* o = Child(s, parent, std::move(name));

@@ -10,6 +10,7 @@
 #include "engine/AudioSource.h"
 #include "engine/Button.h"
 #include "engine/Canvas.h"
+#include "engine/FocusHighlight.h"
 #include "engine/GameObject.h"
 #include "engine/Graphic.h"
 #include "engine/Math.h"
@@ -40,6 +41,9 @@ Text* AddText(GameObject* o, std::string_view text, int fontSize, const Color& c
 // A button with a background image and a caption child.
 Button* UIButton(Scene& s, GameObject* parent, std::string name, const Vec2& pos, const Vec2& size,
                  std::string_view caption, const Color& color);
+
+// The keyboard and gamepad focus frame, on its own canvas above the UI.
+FocusHighlight* FocusFrame(Scene& s, int sortingOrder);
 
 // An audio source on a child named after the field that holds it.
 AudioSource* Sound(Scene& s, GameObject* parent, std::string name, std::shared_ptr<AudioClip> clip, float volume,

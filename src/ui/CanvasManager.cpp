@@ -7,6 +7,7 @@
 #include "core/PrefsKeys.h"
 #include "engine/PrefsStore.h"
 #include "spawn/AudioManager.h"
+#include "ui/TextHighlightScoreCenter.h"
 
 namespace nt::game {
 
@@ -17,6 +18,7 @@ void CanvasManager::AtFirst() {
     ScoreCenter->color = {1, 1, 1, 0.6f};
     ScoreCenter->transform().SetLocalPosition(kScoreCenterHome);
   }
+  if (auto* highlight = TextHighlightScoreCenter::Instance()) highlight->highlightFlag = false;
   if (EncryptedPrefs::LoadInt(ENCRYPTED_PLAYER_HIGH_SCORE_KEY, -1) == -1) {
     EncryptedPrefs::SaveString(ENCRYPTED_PLAYER_HIGH_SCORE_KEY, "0");
     EncryptedPrefs::SaveString(ENCRYPTED_PLAYER_COLOR_STATE_KEY, "0");

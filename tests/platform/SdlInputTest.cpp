@@ -99,7 +99,9 @@ TEST_F(SdlInputTest, KeysMapToEngineKeys) {
       {SDL_SCANCODE_RIGHT, Key::Right},   {SDL_SCANCODE_SPACE, Key::Space},   {SDL_SCANCODE_ESCAPE, Key::Escape},
       {SDL_SCANCODE_RETURN, Key::Enter},  {SDL_SCANCODE_KP_ENTER, Key::Enter}, {SDL_SCANCODE_A, Key::A},
       {SDL_SCANCODE_D, Key::D},           {SDL_SCANCODE_W, Key::W},           {SDL_SCANCODE_S, Key::S},
-      {SDL_SCANCODE_F11, Key::F11},
+      {SDL_SCANCODE_F11, Key::F11},       {SDL_SCANCODE_TAB, Key::Tab},       {SDL_SCANCODE_LSHIFT, Key::Shift},
+      {SDL_SCANCODE_RSHIFT, Key::Shift},  {SDL_SCANCODE_P, Key::P},           {SDL_SCANCODE_PAUSE, Key::Pause},
+      {SDL_SCANCODE_AC_BACK, Key::Escape},  // a phone's back button
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(KeyName(c.key));
@@ -125,8 +127,26 @@ TEST_F(SdlInputTest, HeldArrowRampsTheTiltAndLosingFocusLetsGo) {
   focus.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
   Feed(focus);
   EXPECT_FALSE(in().GetKey(Key::Right));
+  EXPECT_FALSE(in().focused());
+  EXPECT_TRUE(in().focusLostThisFrame());
   for (int i = 0; i < 30; ++i) Frame();
   EXPECT_FLOAT_EQ(in().acceleration().x, 0.0f);
+  EXPECT_FALSE(in().focusLostThisFrame());  // one frame's news
+  focus.window.event = SDL_WINDOWEVENT_FOCUS_GAINED;
+  Feed(focus);
+  EXPECT_TRUE(in().focused());
+}
+
+TEST_F(SdlInputTest, AFocusLossTheGameIsNotToHearOfStillReleasesTheKeys) {
+  in().SetReportFocusLoss(false);
+  Feed(KeyEvent(SDL_SCANCODE_LEFT, true));
+  SDL_Event focus{};
+  focus.type = SDL_WINDOWEVENT;
+  focus.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
+  Feed(focus);
+  EXPECT_FALSE(in().GetKey(Key::Left));
+  EXPECT_FALSE(in().focused());
+  EXPECT_FALSE(in().focusLostThisFrame());
 }
 
 TEST_F(SdlInputTest, LeftMouseButtonIsThePointerWithTheOriginAtTheBottomLeft) {
@@ -215,8 +235,9 @@ TEST_F(SdlInputTest, MoreFingersThanTouchSlotsAreDropped) {
 
 class SdlInputButtonTest : public SdlInputTest {
  protected:
-  Button* AddButton(Scene& s, Transform* canvas, const char* name, int* presses) {
+  Button* AddButton(Scene& s, Transform* canvas, const char* name, Vec2 pos, int* presses) {
     GameObject* o = s.CreateObject(name, canvas);
+    o->transform().SetLocalPosition(Vec3(pos, 0));
     o->AddComponent<RectTransform>();
     auto* b = o->AddComponent<Button>();
     b->AddListener([presses] { ++*presses; });
@@ -228,53 +249,56 @@ class SdlInputButtonTest : public SdlInputTest {
     o->AddComponent<Canvas>();
     return &o->transform();
   }
+  void Key(SDL_Scancode code) {
+    Feed(KeyEvent(code, true));
+    Frame();
+    Feed(KeyEvent(code, false));
+    Frame();
+  }
 };
 
-TEST_F(SdlInputButtonTest, EnterOrSpacePressesTheOnlyPressableButton) {
-  int start = 0, other = 0, hidden = 0;
+// The keys reach the scene's UI in the next frame (the UI system's own
+// rules are tested with the engine).
+TEST_F(SdlInputButtonTest, EnterOrSpacePressTheOnlyButtonAndChooseAmongSeveral) {
+  int start = 0, other = 0;
   Button* otherButton = nullptr;
-  Canvas* hiddenCanvas = nullptr;
   engine->RegisterScene("S", [&](Scene& s) {
     Transform* ui = AddCanvas(s, "UI");
-    AddButton(s, ui, "Start", &start);
-    otherButton = AddButton(s, ui, "Other", &other);
+    AddButton(s, ui, "Start", {0, 100}, &start);
+    otherButton = AddButton(s, ui, "Other", {0, -100}, &other);
     otherButton->interactable = false;
-    Transform* off = AddCanvas(s, "Off");
-    hiddenCanvas = off->gameObject().GetComponent<Canvas>();
-    hiddenCanvas->SetEnabled(false);
-    AddButton(s, off, "Hidden", &hidden);
-    // A button outside any canvas is no part of the UI.
-    s.CreateObject("Loose")->AddComponent<Button>()->AddListener([&] { ++hidden; });
   });
   engine->LoadScene("S");
   Frame();
 
   Feed(KeyEvent(SDL_SCANCODE_RETURN, true));
+  EXPECT_EQ(start, 0);  // not between frames
+  Frame();
   EXPECT_EQ(start, 1);
-  EXPECT_TRUE(in().GetKey(Key::Enter));  // still fed as a key
   Feed(KeyEvent(SDL_SCANCODE_RETURN, true, true));  // auto-repeat presses nothing more
+  Frame();
   EXPECT_EQ(start, 1);
   Feed(KeyEvent(SDL_SCANCODE_RETURN, false));
-  Feed(KeyEvent(SDL_SCANCODE_SPACE, true));
-  Feed(KeyEvent(SDL_SCANCODE_SPACE, false));
+  Key(SDL_SCANCODE_SPACE);
   EXPECT_EQ(start, 2);
 
-  // Two to choose from: the key presses neither.
+  // Two to choose from: the focus stays where it was, on Start; Tab moves it.
   otherButton->interactable = true;
-  Feed(KeyEvent(SDL_SCANCODE_RETURN, true));
-  Feed(KeyEvent(SDL_SCANCODE_RETURN, false));
+  Key(SDL_SCANCODE_TAB);
+  Key(SDL_SCANCODE_RETURN);
   EXPECT_EQ(start, 2);
-  EXPECT_EQ(other, 0);
-  EXPECT_EQ(hidden, 0);
+  EXPECT_EQ(other, 1);
 }
 
 TEST_F(SdlInputButtonTest, EnterWithoutASceneOrButtonsIsOnlyAKey) {
   Feed(KeyEvent(SDL_SCANCODE_RETURN, true));
   EXPECT_TRUE(in().GetKey(Key::Enter));
+  Frame();
   engine->RegisterScene("Empty", [](Scene&) {});
   engine->LoadScene("Empty");
   Feed(KeyEvent(SDL_SCANCODE_RETURN, false));
   Feed(KeyEvent(SDL_SCANCODE_RETURN, true));
+  Frame();
   EXPECT_TRUE(in().GetKey(Key::Enter));
 }
 
@@ -384,6 +408,35 @@ TEST_F(SdlInputPadTest, PadAccelerometerTiltsTheGameRightWhenTheRightSideDips) {
   EXPECT_FLOAT_EQ(in().acceleration().x, 0.0f);
 }
 
+TEST_F(SdlInputPadTest, PadButtonsAreTheNavigationKeys) {
+  const struct {
+    SDL_GameControllerButton button;
+    Key key;
+  } cases[] = {
+      {SDL_CONTROLLER_BUTTON_A, Key::Enter},          {SDL_CONTROLLER_BUTTON_B, Key::Escape},
+      {SDL_CONTROLLER_BUTTON_START, Key::Pause},      {SDL_CONTROLLER_BUTTON_DPAD_UP, Key::Up},
+      {SDL_CONTROLLER_BUTTON_DPAD_DOWN, Key::Down},   {SDL_CONTROLLER_BUTTON_DPAD_LEFT, Key::Left},
+      {SDL_CONTROLLER_BUTTON_DPAD_RIGHT, Key::Right}, {SDL_CONTROLLER_BUTTON_RIGHTSHOULDER, Key::Tab},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(KeyName(c.key));
+    Button(c.button, true);
+    EXPECT_TRUE(in().GetKeyDown(c.key));
+    EXPECT_FALSE(in().GetKey(Key::Shift));
+    Frame();
+    Button(c.button, false);
+    EXPECT_FALSE(in().GetKey(c.key));
+    Frame();
+  }
+  // The left shoulder goes back: Shift+Tab.
+  Button(SDL_CONTROLLER_BUTTON_LEFTSHOULDER, true);
+  EXPECT_TRUE(in().GetKeyDown(Key::Tab));
+  EXPECT_TRUE(in().GetKey(Key::Shift));
+  Button(SDL_CONTROLLER_BUTTON_LEFTSHOULDER, false);
+  EXPECT_FALSE(in().GetKey(Key::Tab));
+  EXPECT_FALSE(in().GetKey(Key::Shift));
+}
+
 TEST_F(SdlInputPadTest, PadAButtonPressesTheOnlyButton) {
   int presses = 0;
   engine->RegisterScene("S", [&](Scene& s) {
@@ -396,6 +449,7 @@ TEST_F(SdlInputPadTest, PadAButtonPressesTheOnlyButton) {
   });
   engine->LoadScene("S");
   Button(SDL_CONTROLLER_BUTTON_A, true);
+  Frame();
   Button(SDL_CONTROLLER_BUTTON_A, false);
   EXPECT_EQ(presses, 1);
 }
