@@ -42,7 +42,7 @@ void FocusHighlight::Show(const Rect& screenRect) {
   };
   Color c = color;
   if (pulseSpeed != 0) {
-    c.a *= 0.75f + 0.25f * std::sin(static_cast<float>(engine().time().unscaledTime) * pulseSpeed);
+    c.a *= 0.8f + 0.2f * std::sin(static_cast<float>(engine().time().unscaledTime) * pulseSpeed);
   }
   for (int i = 0; i < 4; ++i) {
     Image* e = edges[static_cast<size_t>(i)];

@@ -21,8 +21,8 @@ class FocusHighlight : public Component {
 
   enum Edge { kLeft, kRight, kBottom, kTop };
   std::array<Image*, 4> edges{};  // scene: children of this object
-  Color color{0.55f, 1, 1, 0.95f};
-  float thickness = 5;   // canvas units
+  Color color{0.75f, 1, 1, 1};
+  float thickness = 6;   // canvas units
   float margin = 10;     // canvas units outside the button
   float pulseSpeed = 6;  // radians per second of real time; 0 holds it steady
 

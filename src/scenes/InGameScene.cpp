@@ -444,7 +444,8 @@ struct InGame {
     Visual(far, assets.backgroundMesh, assets.quadScrollMaterial);
   }
 
-  // A label's own glow material, pulsed by a ButtonTextGlowAnimater.
+  // A label's own glow material, pulsed by a ButtonTextGlowAnimater (on
+  // game time: not for what shows during a pause).
   void GlowingCaption(Button* button) {
     Text* caption = button->gameObject().GetComponentInChildren<Text>();
     if (!caption) return;
@@ -555,12 +556,11 @@ struct InGame {
     GameObject* pauseCurtain = kit::UIFullScreen(s, pauseRoot, "pauseCurtain");
     kit::AddImage(pauseCurtain, {0.02f, 0.02f, 0.06f, 0.65f});
     pauseCurtain->AddComponent<PointerEvents>();
-    kit::AddText(kit::UIElement(s, pauseCurtain, "pausedText", {0, 160}, {900, 140}), "PAUSED", 110, {0, 1, 1, 1});
+    kit::AddText(kit::UIElement(s, pauseCurtain, "pausedText", {0, 330}, {900, 140}), "PAUSED", 110, {0, 1, 1, 1});
     pauseCurtain->SetActive(false);
     Button* play = kit::UIButton(s, pauseRoot, "buttonPlay", {0, -40}, {420, 130}, "RESUME", {0, 0.9f, 1, 0.85f});
     play->defaultFocus = true;
     play->goesBack = true;
-    GlowingCaption(play);
     pauseController->grayCurtain = pauseCurtain;
     pauseController->buttonPlay = play;
     pauseController->buttonPlayObject = &play->gameObject();

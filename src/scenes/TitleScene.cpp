@@ -33,6 +33,7 @@ void BuildTitle(Scene& s) {
   auto* load = start->gameObject().AddComponent<SceneLoadButton>();
   load->button = start;
   load->sceneName = kInGameScene;
+  start->defaultFocus = true;  // Enter, Space or A starts a run
   Button* openLevel =
       kit::UIButton(s, titleCanvas, "buttonLevel", {0, -330}, {380, 110}, "LEVEL", {0.75f, 0.45f, 1, 0.85f});
 
@@ -58,9 +59,12 @@ void BuildTitle(Scene& s) {
   config->buttonResetPlayerLevel =
       kit::UIButton(s, panel, "buttonResetPlayerLevel", {0, -260}, {300, 100}, "RESET", {1, 0.4f, 0.4f, 0.85f});
   config->buttonTitle = kit::UIButton(s, panel, "buttonTitle", {330, -260}, {300, 100}, "BACK", {1, 1, 1, 0.8f});
+  config->buttonTitle->goesBack = true;
   panel->SetActive(false);
 
   openLevel->gameObject().AddComponent<PanelSwitch>()->Configure(openLevel, titleCanvas, panel);
+
+  kit::FocusFrame(s, 90);
 }
 
 }  // namespace nt::game

@@ -23,12 +23,14 @@ TEST(InputScriptTest, ParsesEveryKindOfLineInFrameOrder) {
       "3 keyup left\n"
       "0 tap 120 48.5\n"
       "7 press RestartButton\n"
-      "3 tilt 0 0 -1\n";
+      "3 tilt 0 0 -1\n"
+      "12 blur\n"
+      "14 focus   # back\n";
   std::string error;
   auto script = InputScript::Parse(text, "session.txt", &error);
   ASSERT_TRUE(script) << error;
   const auto& ev = script->events;
-  ASSERT_EQ(ev.size(), 6u);
+  ASSERT_EQ(ev.size(), 8u);
 
   EXPECT_EQ(ev[0].frame, 0);
   EXPECT_EQ(ev[0].kind, Kind::Tap);
@@ -53,6 +55,11 @@ TEST(InputScriptTest, ParsesEveryKindOfLineInFrameOrder) {
   EXPECT_FLOAT_EQ(ev[5].vec.x, 0.25f);
   EXPECT_FLOAT_EQ(ev[5].vec.y, -0.5f);
   EXPECT_EQ(ev[5].line, 3);
+
+  EXPECT_EQ(ev[6].kind, Kind::Blur);
+  EXPECT_EQ(ev[6].frame, 12);
+  EXPECT_EQ(ev[7].kind, Kind::Focus);
+  EXPECT_EQ(ev[7].frame, 14);
 }
 
 TEST(InputScriptTest, EmptyOrCommentOnlyScriptHasNoEvents) {
@@ -85,6 +92,8 @@ TEST(InputScriptTest, EveryBadLineStopsWithFileAndLine) {
       {"5 keydown", "key"},
       {"5 keydown banana", "unknown key"},
       {"5 keyup UP", "unknown key"},
+      {"5 blur now", "blur"},
+      {"5 focus 1", "focus"},
   };
   for (const auto& c : cases) {
     const std::string text = std::string("# header\n0 tilt 0 0 -1\n") + c.line + "\n9 tap 1 1\n";

@@ -143,5 +143,33 @@ TEST_F(RunnerTest, ScriptedSessionFromBootThroughARunBackToTheTitle) {
   EXPECT_TRUE(std::filesystem::exists(dir_ / "data" / "prefs.json"));
 }
 
+// The keys alone: Enter starts a run from the title, P pauses it, and a
+// window that loses the focus pauses a run unless told not to.
+TEST_F(RunnerTest, KeysStartAndPauseARunAndALostFocusPausesIt) {
+  RunOptions o = Headless(700);
+  o.inputFile = File("keys.txt",
+                     "400 keydown enter   # START has the focus first\n"
+                     "401 keyup enter\n"
+                     "600 keydown p\n"
+                     "601 keyup p\n");
+  std::ostringstream out;
+  ASSERT_EQ(RunGame(o, out), 0);
+  auto report = nlohmann::json::parse(out.str());
+  EXPECT_EQ(report["scenes"].back(), "InGameTest");
+  EXPECT_EQ(report["run"]["gameState"], 1000);
+
+  o = Headless(200);
+  o.scene = "InGameTest";
+  o.inputFile = File("blur.txt", "120 blur\n");
+  for (bool focusPause : {true, false}) {
+    SCOPED_TRACE(focusPause);
+    o.focusPause = focusPause;
+    std::ostringstream blurred;
+    ASSERT_EQ(RunGame(o, blurred), 0);
+    auto r = nlohmann::json::parse(blurred.str());
+    EXPECT_EQ(r["run"]["gameState"], focusPause ? 1000 : 0);
+  }
+}
+
 }  // namespace
 }  // namespace nt::app

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <sstream>
 
 #include <nlohmann/json.hpp>
@@ -84,6 +85,40 @@ TEST_F(ScreenshotTest, InGameFrameShowsTunnelSphereAndScore) {
   ASSERT_TRUE(platform::ReadPng(o.screenshot, &image, &error)) << error;
   KeepFrame(image, "InGameTest-300");
   for (const std::string& failure : CheckInGameFrame(image)) ADD_FAILURE() << failure;
+}
+
+// A paused run: the run dimmed behind the pause curtain, "PAUSED" and the
+// way back, framed by the keyboard focus that P handed to it.
+TEST_F(ScreenshotTest, PausedRunShowsTheCurtainTheTitleAndResume) {
+  auto shoot = [&](const std::string& name, const std::string& script) {
+    app::RunOptions o = Options("InGameTest", 110);
+    o.screenshot = (dir / (name + ".png")).string();
+    if (!script.empty()) {
+      o.inputFile = (dir / (name + ".txt")).string();
+      std::ofstream(o.inputFile) << script;
+    }
+    std::ostringstream out;
+    EXPECT_EQ(app::RunGame(o, out), 0);
+    platform::Image image;
+    std::string error;
+    EXPECT_TRUE(platform::ReadPng(o.screenshot, &image, &error)) << error;
+    KeepFrame(image, "InGameTest-" + name);
+    return image;
+  };
+  const platform::Image playing = shoot("playing", "");
+  const platform::Image paused = shoot("paused", "100 keydown p\n101 keyup p\n102 keydown tab\n103 keyup tab\n");
+  ASSERT_GT(paused.width, 0);
+
+  const Region side{0.0f, 0.2f, 0.2f, 0.9f};
+  EXPECT_LT(Measure(paused, side).mean.y, Measure(playing, side).mean.y * 0.6f) << "the run is not dimmed";
+  for (const std::string& failure :
+       {Check(paused, TextCheck{"the PAUSED title", {0.3f, 0.1f, 0.7f, 0.3f}, {0, 1, 1, 1}}),
+        Check(paused, TextCheck{"the RESUME caption", {0.4f, 0.47f, 0.6f, 0.6f}}),
+        Check(paused, ColorCheck{"the RESUME button", {0.38f, 0.46f, 0.62f, 0.61f}, {0, 0.9f, 1, 1}, 0.2f, 0.5f, 0.3f}),
+        Check(paused, ColorCheck{"the focus frame above RESUME", {0.4f, 0.467f, 0.6f, 0.473f}, {0.75f, 1, 1, 1}, 0.2f,
+                                 0.45f, 0.3f})}) {
+    if (!failure.empty()) ADD_FAILURE() << failure;
+  }
 }
 
 }  // namespace
