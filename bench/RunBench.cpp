@@ -64,4 +64,37 @@ void BM_RunFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_RunFrame)->Unit(benchmark::kMicrosecond);
 
+// Frames of a paused run with the keyboard focus on the resume button: the
+// UI checks every frame that the focus can still be reached and moves its
+// highlight.
+void BM_PausedFrameWithFocus(benchmark::State& state) {
+  PrefsStore prefs;
+  PrefsStore::SetActive(&prefs);
+  Engine engine(1);
+  platform::InstallHeadlessBackends(engine);
+  game::GameSession session;
+  session.Install(engine);
+  engine.LoadScene(game::kInGameScene);
+  for (int i = 0; i < 120; ++i) engine.Step(1.0f / 60);
+  for (Key k : {Key::P, Key::Tab}) {
+    engine.input().SetKey(k, true);
+    engine.Step(1.0f / 60);
+    engine.input().SetKey(k, false);
+    engine.Step(1.0f / 60);
+  }
+  uint64_t allocations = 0;
+  for (auto _ : state) {
+    const uint64_t before = bench::AllocationCount();
+    bench::ArmAllocationTrap(true);
+    engine.Step(1.0f / 60);
+    bench::ArmAllocationTrap(false);
+    allocations += bench::AllocationCount() - before;
+  }
+  auto* gm = engine.scene()->FindComponent<game::GameManager>();
+  if (!gm || gm->gameState != 1000) state.SkipWithError("the run is not paused");
+  state.counters["allocs_per_frame"] = bench::PerIteration(state, allocations);
+  PrefsStore::SetActive(nullptr);
+}
+BENCHMARK(BM_PausedFrameWithFocus)->Unit(benchmark::kMicrosecond);
+
 }  // namespace

@@ -1,0 +1,79 @@
+// Every button a player sees can be reached and pressed from the keyboard:
+// Tab walks each screen's buttons, Enter presses the focused one, Escape
+// goes back.
+
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+
+#include "core/GameManager.h"
+#include "core/RunFixture.h"
+#include "engine/Button.h"
+#include "engine/UISystem.h"
+#include "scenes/SceneBuilders.h"
+
+namespace nt::test {
+namespace {
+
+class KeyboardReachTest : public RunFixture {
+ protected:
+  void TapKey(Key k) {
+    engine->input().SetKey(k, true);
+    Step();
+    engine->input().SetKey(k, false);
+    Step();
+  }
+  std::string Focused() {
+    Button* f = scene().GetSystem<UISystem>().focused();
+    return f ? f->gameObject().name() : "";
+  }
+  // The names Tab visits, going twice round.
+  std::set<std::string> TabRound() {
+    std::set<std::string> seen;
+    for (int i = 0; i < 12; ++i) {
+      TapKey(Key::Tab);
+      seen.insert(Focused());
+    }
+    return seen;
+  }
+};
+
+TEST_F(KeyboardReachTest, TitleScreens) {
+  Load(game::kTitleScene);
+  Step();
+  EXPECT_EQ(TabRound(), (std::set<std::string>{"buttonStart", "buttonLevel"}));
+  TapKey(Key::Down);
+  EXPECT_EQ(Focused(), "buttonLevel");
+  TapKey(Key::Enter);  // into the level panel
+  EXPECT_EQ(TabRound(), (std::set<std::string>{"buttonAddExp", "buttonResetPlayerLevel", "buttonTitle"}));
+  TapKey(Key::Escape);  // BACK
+  EXPECT_EQ(Focused(), "buttonStart");  // the main panel's default has the focus again
+  TapKey(Key::Enter);
+  Step(120);
+  EXPECT_EQ(engine->sceneHistory().back(), game::kInGameScene);
+}
+
+TEST_F(KeyboardReachTest, RunScreens) {
+  Load(game::kInGameScene);
+  Step(61);
+  EXPECT_EQ(TabRound(), (std::set<std::string>{"buttonInGameRestart", "buttonPause", "buttonInGameTitle"}));
+  TapKey(Key::P);
+  // The pause curtain leaves only the way back to the run.
+  EXPECT_EQ(TabRound(), (std::set<std::string>{"buttonPlay"}));
+  TapKey(Key::Enter);
+  EXPECT_EQ(gm().gameState, 0);
+  EXPECT_EQ(Focused(), "buttonPause");
+
+  gm().gameState = 1;  // the run is over: no pause on offer
+  Step();
+  EXPECT_EQ(TabRound(), (std::set<std::string>{"buttonInGameRestart", "buttonInGameTitle"}));
+  TapKey(Key::Left);  // the arrows move the focus again
+  EXPECT_EQ(Focused(), "buttonInGameRestart");
+  TapKey(Key::Enter);
+  Step(62);
+  EXPECT_EQ(engine->sceneHistory().size(), 2u);  // a new run
+}
+
+}  // namespace
+}  // namespace nt::test
