@@ -9,6 +9,7 @@
 #include "core/PlayerSamples.h"
 #include "engine/Camera.h"
 #include "engine/Collider.h"
+#include "engine/ComponentRef.h"
 #include "engine/LineRenderer.h"
 #include "engine/MeshFilter.h"
 #include "engine/Renderer.h"
@@ -44,6 +45,7 @@
 #include "ui/ButtonTextGlowAnimater.h"
 #include "ui/CanvasManager.h"
 #include "ui/CurtainController.h"
+#include "ui/EventShowLeaderboard.h"
 #include "ui/GoHomeAnimater.h"
 #include "ui/PauseController.h"
 #include "ui/RestartAnimater.h"
@@ -542,6 +544,18 @@ struct InGame {
     canvasManager->buttonGoHome = controller->buttonGoHome;
     canvasManager->buttonGoHomeObject = &controller->buttonGoHome->gameObject();
     Button* leaderboard = RingButton<ShowLeaderboardAnimater>(hud, "buttonShowLeaderboard", {150, -430}, "RANK");
+    // Held down, the leaderboard disc dims.
+    auto* held = leaderboard->gameObject().AddComponent<EventShowLeaderboard>();
+    Image* disc = leaderboard->gameObject().GetComponent<Image>();
+    held->images.push_back(disc);
+    disc->color = held->standardColor;
+    auto* pointer = leaderboard->gameObject().AddComponent<PointerEvents>();
+    pointer->onPointerDown.push_back([ref = ComponentRef<EventShowLeaderboard>(held)] {
+      if (auto* h = ref.get()) h->PushDown();
+    });
+    pointer->onPointerUp.push_back([ref = ComponentRef<EventShowLeaderboard>(held)] {
+      if (auto* h = ref.get()) h->PushUp();
+    });
     canvasManager->buttonShowLeaderboard = leaderboard;
     canvasManager->buttonShowLeaderboardObject = &leaderboard->gameObject();
     canvasManager->buttonInGameRestart = &controller->buttonInGameRestart->gameObject();

@@ -15,6 +15,7 @@
 #include "engine/UISystem.h"
 #include "scenes/SceneBuilders.h"
 #include "ui/CanvasManager.h"
+#include "ui/EventShowLeaderboard.h"
 #include "ui/GoHomeAnimater.h"
 #include "ui/RestartAnimater.h"
 #include "ui/RestartReactionFrameBottom.h"
@@ -231,6 +232,39 @@ TEST_F(ResultButtonsTest, ReviveLineSweepsOutAndBackOncePerScene) {
   EXPECT_EQ(line->transform().localPosition(), Vec3(0, 90, 0));
   Step(60);
   EXPECT_EQ(line->transform().localPosition(), Vec3(0, 90, 0));  // spent for this scene
+}
+
+TEST_F(ResultButtonsTest, HoldingTheLeaderboardButtonDimsItsDisc) {
+  Load(game::kInGameScene);
+  Step(61);
+  GameObject* button = game::CanvasManager::Instance()->buttonShowLeaderboardObject;
+  ASSERT_NE(button, nullptr);
+  button->SetActive(true);  // as the final results show it
+  auto* held = button->GetComponent<game::EventShowLeaderboard>();
+  ASSERT_NE(held, nullptr);
+  ASSERT_EQ(held->images.size(), 1u);
+  Image* disc = held->images[0];
+  EXPECT_EQ(disc->color, held->standardColor);
+
+  const Vec2 centre = UISystem::ScreenRect(*disc).center();
+  engine->input().PointerDown(centre);
+  Step();  // the press is seen before the frame's steps, the tint in them
+  EXPECT_EQ(disc->color, held->pushedColor);
+  EXPECT_FALSE(held->push);
+  Step(5);
+  EXPECT_EQ(disc->color, held->pushedColor);  // while held
+  engine->input().PointerUp(centre);
+  Step();
+  EXPECT_EQ(disc->color, held->standardColor);
+
+  held->PushDown();
+  EXPECT_EQ(disc->color, held->standardColor);  // applied by the next frame, not at once
+
+  // A quick tap, down and up within one frame, leaves the disc as it was.
+  engine->input().PointerDown(centre);
+  engine->input().PointerUp(centre);
+  Step(3);
+  EXPECT_EQ(disc->color, held->standardColor);
 }
 
 }  // namespace
