@@ -697,7 +697,7 @@ struct InGame {
     // score stands between this stage's threshold and the next.
     PanelParts live = Panel(hud, "ProgressStatusRealtime", {760, 48}, 40, 24, 12);
     kit::Anchor(live.root, {0.5f, 1}, {0, -64}, {0.5f, 0.5f});
-    auto* bar = live.root->AddComponent<ProgressStatusManager_Realtime>();
+    auto* bar = kit::Child(s, hud, "ProgressStatusManager_Realtime")->AddComponent<ProgressStatusManager_Realtime>();
     Wire(bar, live);
     // A stage entry throws sparks off both swatches and the bar's middle.
     // They hang in front of the camera where the bar is seen (60 degree
@@ -718,7 +718,8 @@ struct InGame {
     // over, then its bar fills towards the end score's place in its row.
     PanelParts result = Panel(hud, "ProgressStatusResult", {900, 72}, 64, 32, 18);
     result.root->transform().SetLocalPosition({0, -40, 0});
-    Wire(result.root->AddComponent<ProgressStatusManager>(), result);
+    // The manager sits beside the panel it hides, so it keeps running.
+    Wire(kit::Child(s, hud, "ProgressStatusManager")->AddComponent<ProgressStatusManager>(), result);
   }
 };
 

@@ -6,7 +6,8 @@
 namespace nt::game {
 
 void ParticleControllerSpaceStar1::OnStart() {
-  ps = GetComponent<ParticleSystem>();
+  own_ = GetComponent<ParticleSystem>();
+  ps = own_;
   psMain = ps ? &ps->main : nullptr;
   psEmission = ps ? &ps->emission : nullptr;
   psShape = ps ? &ps->shape : nullptr;
@@ -16,7 +17,7 @@ void ParticleControllerSpaceStar1::OnStart() {
 void ParticleControllerSpaceStar1::OnDestroyed() {
   // The handles point into this object's system: never let another object
   // or a later scene reach it once it is gone.
-  if (ps && ps == GetComponent<ParticleSystem>()) {
+  if (ps && ps == own_) {
     ps = nullptr;
     psMain = nullptr;
     psEmission = nullptr;

@@ -24,6 +24,9 @@ class ParticleControllerSpaceStar2 : public Component {
   void OnStart() override;
   void OnUpdate() override;
   void OnDestroyed() override;
+
+ private:
+  ParticleSystem* own_ = nullptr;  // this object's system
 };
 
 }  // namespace nt::game

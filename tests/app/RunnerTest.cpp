@@ -11,6 +11,7 @@
 
 #include "app/RunOptions.h"
 #include "app/Runner.h"
+#include "engine/PrefsStore.h"
 
 namespace nt::app {
 namespace {
@@ -141,6 +142,30 @@ TEST_F(RunnerTest, ScriptedSessionFromBootThroughARunBackToTheTitle) {
   EXPECT_EQ(report["log"]["error"], 0);
   EXPECT_EQ(report["log"]["warning"], 0);
   EXPECT_TRUE(std::filesystem::exists(dir_ / "data" / "prefs.json"));
+}
+
+TEST_F(RunnerTest, TheReportListsEveryStageEntryOfAHighScoringRun) {
+  {
+    PrefsStore store(dir_ / "data");
+    store.SetInt("playerAddScore", 10000);
+    ASSERT_TRUE(store.Save());
+  }
+  RunOptions o = Headless(4000);
+  o.scene = "InGameTest";
+  std::ostringstream out;
+  ASSERT_EQ(RunGame(o, out), 0);
+  auto report = nlohmann::json::parse(out.str());
+  const auto& stages = report.at("stages");
+  ASSERT_GE(stages.size(), 12u);
+  int64_t lastFrame = -1;
+  for (size_t i = 0; i < stages.size(); ++i) {
+    EXPECT_EQ(stages[i].at("stage"), static_cast<int>(i) + 1);
+    EXPECT_GT(stages[i].at("frame").get<int64_t>(), lastFrame);
+    lastFrame = stages[i]["frame"].get<int64_t>();
+    ASSERT_TRUE(stages[i].at("pattern").is_number_integer());
+  }
+  EXPECT_EQ(report["run"]["colorState"], stages.back()["stage"]);
+  EXPECT_TRUE(report["run"]["maxPlayerSpeed"].is_number());
 }
 
 }  // namespace
