@@ -282,14 +282,16 @@ struct InGame {
     // One aura ring per colour stage reached; eleven slots.
     for (int i = 0; i < PlayerController::kAuraSlots; ++i) {
       ParticleSystem* aura = kit::Particles(s, playerObject, fmt::format("playerPS{}", i));
+      // Rings hugging the sphere: with every stage reached playing at once
+      // they stay a halo and never fog the view of what flies at it.
       aura->main.startColor = kAuraCyan;
-      aura->main.startLifetime = 0.6f;
-      aura->main.startSpeed = 0.2f + 0.05f * static_cast<float>(i);
-      aura->main.startSize = 0.04f;
-      aura->main.maxParticles = 64;
-      aura->emission.rateOverTime = 30;
+      aura->main.startLifetime = 0.5f;
+      aura->main.startSpeed = 0.03f + 0.01f * static_cast<float>(i);
+      aura->main.startSize = 0.025f;
+      aura->main.maxParticles = 32;
+      aura->emission.rateOverTime = 16;
       aura->shape.type = ParticleShapeType::Circle;
-      aura->shape.radius = 0.22f + 0.02f * static_cast<float>(i);
+      aura->shape.radius = 0.12f + 0.012f * static_cast<float>(i);
       aura->colorOverLifetime.enabled = true;
       aura->colorOverLifetime.end = {1, 1, 1, 0};
       player->playerPS[static_cast<size_t>(i)] = aura;
@@ -487,13 +489,14 @@ struct InGame {
     // Small lights near the walls, flying past at the run speed and
     // reappearing 30 units ahead, mirrored at random: a speed cue that never
     // reads as a gem (0.45 from the axis) or a laser core (0.67).
-    auto cubeMaterial = Glow({0.8f, 0.9f, 1, 0.5f});
+    auto cubeMaterial = Glow({0.6f, 0.9f, 1, 0.3f});
     for (int i = 0; i < 6; ++i) {
       const float angle = glm::radians(25.0f + 60.0f * static_cast<float>(i));
       const Vec3 at{0.9f * std::cos(angle), 0.9f * std::sin(angle), -15.0f + 5.0f * static_cast<float>(i)};
       GameObject* cube = s.CreateObject(fmt::format("FarCube{}", i));
       cube->transform().SetLocalPosition(at);
-      cube->transform().SetLocalScale(Vec3(0.035f));
+      cube->transform().SetLocalScale(Vec3(0.025f));
+      cube->transform().SetLocalEulerAngles({35, 45, 0});  // a corner towards the camera: a spark, not a tile
       Visual(cube, assets.cubeMesh, cubeMaterial);
       auto* fly = cube->AddComponent<FarCubeController>();
       fly->cubeAppearPosZ = 15;
