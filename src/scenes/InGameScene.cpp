@@ -592,7 +592,7 @@ struct InGame {
       const float speed = arm ? 0.15f : 0.1f + 0.06f * static_cast<float>(i);
       ParticleSystem* ps =
           Burst(o, fmt::format("tapEffect{}", i), {0, 1, 1, 0.75f}, speed, arm ? 0.35f : 0.45f + 0.03f * i,
-                arm ? 0.012f : 0.006f + 0.002f * static_cast<float>(i % 4), 32);
+                arm ? 0.018f : 0.01f + 0.003f * static_cast<float>(i % 4), 32);
       ps->emission.burstCount = arm ? 6 : 10;
       tap->tapEffect[static_cast<size_t>(i)] = ps;
     }
