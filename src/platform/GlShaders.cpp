@@ -64,7 +64,8 @@ void main() {
 // The sweep runs along the world's z axis (the tunnel): everything nearer
 // than the boundary already shows the new colour, so a sweep starts at the
 // player and races down the tunnel. The revealed colour's alpha sets how
-// brightly the pattern glows; the far tunnel fades into the dark.
+// brightly the pattern glows; the far tunnel fades into the camera's
+// background (uFade.z, a grey).
 constexpr const char* kStageFragment = R"(
 precision highp float;
 in vec2 vUv;
@@ -90,10 +91,14 @@ void main() {
   float rim = (1.0 - smoothstep(0.0, 0.8, abs(edge))) * step(-14.9, uParams.y) * step(uParams.y, 14.9);
 #endif
   vec4 c = mix(uColor, uColor2, reveal);
-  vec3 rgb = c.rgb * (0.1 + pattern * (0.35 + 0.9 * c.a)) + uColor2.rgb * rim * 0.9;
+  // Near-black colours keep a grey pattern and edge, so a black stage still
+  // reads as a tunnel.
+  vec3 ink = c.rgb + max(0.0, 0.3 - max(c.r, max(c.g, c.b)));
+  vec3 edge2 = uColor2.rgb + max(0.0, 0.3 - max(uColor2.r, max(uColor2.g, uColor2.b)));
+  vec3 rgb = c.rgb * 0.1 + ink * (pattern * (0.35 + 0.9 * c.a)) + edge2 * rim * 0.9;
   float d = length(vWorld - uCamPos);
   float fade = uFade.y > uFade.x ? 1.0 - smoothstep(uFade.x, uFade.y, d) : 1.0;
-  fragColor = vec4(rgb * fade, 1.0);
+  fragColor = vec4(mix(vec3(uFade.z), rgb, fade), 1.0);
 }
 )";
 

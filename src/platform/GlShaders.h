@@ -25,7 +25,7 @@ struct GlProgram {
   GLint uColor = -1;     // vec4: "_Color" (or the tint of unlit shaders)
   GLint uColor2 = -1;    // vec4: "_SecondaryColor", "_TintColor" or "_GlowColor"
   GLint uParams = -1;    // vec4: shader-specific numbers (see the sources)
-  GLint uFade = -1;      // vec4: distance fade start, end (x, y)
+  GLint uFade = -1;      // vec4: distance fade start, end (x, y), grey faded into (z)
   GLint uMainTex = -1;   // sampler2D
   GLint uDissolveTex = -1;
 };

@@ -316,6 +316,9 @@ void GlesRenderer::DrawCamera(Camera& camera) {
   }
 
   if (anything) {
+    // Stage surfaces fade into the camera's background, as a grey.
+    const Vec4 bg = Clamped(camera.backgroundColor);
+    fogGrey_ = std::max(bg.x, std::max(bg.y, bg.z));
     const Mat4 viewProj = camera.projectionMatrix() * camera.viewMatrix();
     const Vec3 camPos = camera.transform().position();
     for (const Item& it : items_) {
@@ -370,7 +373,7 @@ void GlesRenderer::DrawItem(const Item& item, const Mat4& viewProj, const Vec3& 
     case ShaderKind::TitleBackground: {
       Uniform(p.uColor2, ColorOr(*m, kSecondaryColor, m->GetColor(Material::kColor)));
       Uniform(p.uParams, {0, m->GetFloat(kSeparationPosition), m->GetFloat(kThreshold), 0});
-      Uniform(p.uFade, {kStageFadeStart, kStageFadeEnd, 0, 0});
+      Uniform(p.uFade, {kStageFadeStart, kStageFadeEnd, fogGrey_, 0});
       glActiveTexture(GL_TEXTURE0 + kUnitDissolve);
       const GLuint dissolve = cache_->Texture(m->GetTexture(kDissolveTex));
       glBindTexture(GL_TEXTURE_2D, dissolve ? dissolve : cache_->white());

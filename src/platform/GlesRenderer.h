@@ -113,6 +113,7 @@ class GlesRenderer {
   int blend_ = -1;
   int depth_ = -1;
   int frame_ = 0;
+  float fogGrey_ = 0;  // what the stage surfaces fade into, for the camera being drawn
   Stats stats_;
 
   // Reused lists.

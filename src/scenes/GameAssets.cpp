@@ -180,6 +180,31 @@ std::shared_ptr<Texture> GridTexture() {
   return t;
 }
 
+// The stage surface: eight grid tiles in a row along U, so one repeat spans
+// 16 units of tunnel with a cross line every 2.
+std::shared_ptr<Texture> TunnelTexture(const Texture& grid) {
+  constexpr int kTiles = 8;
+  const int w = grid.width(), h = grid.height();
+  const std::vector<uint8_t>& src = grid.pixels();
+  std::vector<uint8_t> px(static_cast<size_t>(w * kTiles * h * 4));
+  for (int y = 0; y < h; ++y) {
+    for (int tile = 0; tile < kTiles; ++tile) {
+      std::copy_n(src.begin() + static_cast<std::ptrdiff_t>(y * w * 4), w * 4,
+                  px.begin() + static_cast<std::ptrdiff_t>((y * w * kTiles + tile * w) * 4));
+    }
+  }
+  auto t = std::make_shared<Texture>("Tunnel", w * kTiles, h);
+  t->SetPixels(std::move(px));
+  return t;
+}
+
+// Turns a tube's UVs so that U runs along its length (the direction the
+// scrollers move in X) and V around it.
+void SwapUv(Mesh& m) {
+  for (Vec2& uv : m.uvs) uv = {uv.y, uv.x};
+  m.MarkChanged();
+}
+
 std::shared_ptr<Texture> CircuitTexture() {
   constexpr int N = 256, Cell = 16, Cells = N / Cell;
   Grey g(N, N);
@@ -436,10 +461,26 @@ void GameAssets::BuildMeshes() {
   tube.segments = 32;
   tube.lengthSegments = 6;
   tube.uRepeat = 4;
-  tube.vRepeat = 30;
+  // One repeat per 16 units along: the stage scroller then moves the
+  // pattern at exactly the run speed.
+  tube.vRepeat = 60.0f / 16.0f;
   tube.inward = true;
   tunnelMesh = mesh::Tube(tube);
   tunnelMesh->name = "Tunnel";
+  SwapUv(*tunnelMesh);
+
+  mesh::TubeSpec binary;
+  binary.radius = 0.96f;
+  binary.zStart = 20;
+  binary.zEnd = 40;
+  binary.segments = 32;
+  binary.lengthSegments = 2;
+  binary.uRepeat = 6;
+  binary.vRepeat = 4;  // one repeat per 5 units: the mesh scroller's pace
+  binary.inward = true;
+  binaryTubeMesh = mesh::Tube(binary);
+  binaryTubeMesh->name = "BinaryTube";
+  SwapUv(*binaryTubeMesh);
 
   backgroundMesh = mesh::Quad(1, 1);
   backgroundMesh->name = "Background";
@@ -473,6 +514,7 @@ void GameAssets::BuildTextures() {
   gridTexture = GridTexture();
   circuitTexture = CircuitTexture();
   binaryTexture = BinaryTexture();
+  tunnelTexture = TunnelTexture(*gridTexture);
   particleTexture = RadialTexture("Particle", 64, 0.15f, 2.0f);
   particleTexture->mipmaps = false;
   glowTexture = RadialTexture("Glow", 128, 0.0f, 3.0f);
@@ -530,6 +572,7 @@ void GameAssets::ResetSharedMaterials() {
   // Fresh values copied into the same objects, so every holder sees them.
   *stageMaterial = *NewMaterial(shaders::kStage);
   stageMaterial->name = "StageMaterial";
+  stageMaterial->SetMainTexture(tunnelTexture);
 
   *titleBackgroundMaterial = *NewMaterial(shaders::kTitleBackground);
   titleBackgroundMaterial->name = "TitleBackgroundMaterial";

@@ -7,9 +7,12 @@
 //
 // Sizes, in local units (objects scale them):
 //   tunnelMesh      open tube around the z axis, radius 1, z from -20 to 40,
-//                   seen from inside; U repeats 4 times around, V once every
-//                   2 units along z (30 times), so scrolled offsets wrap
-//                   seamlessly at whole numbers
+//                   seen from inside; U runs along z, once every 16 units
+//                   (3.75 times), V repeats 4 times around, so scrolled
+//                   offsets wrap seamlessly at whole numbers
+//   binaryTubeMesh  the same kind of tube, radius 0.96, z from 20 to 40 (the
+//                   far part of the tunnel); U along z once every 5 units,
+//                   V 6 times around
 //   backgroundMesh  1 x 1 quad facing -z, UV 0..1: scale it up behind the
 //                   tunnel's far end or as a title plane
 //   normalGemMesh   a cut gem about 0.016 across, made for the gem pool's
@@ -42,11 +45,13 @@ class GameAssets {
   // hard pixels, and the cheapest scale-up.
   std::shared_ptr<RenderTexture> renderTextureInGame, renderTextureTitle;
 
-  std::shared_ptr<Mesh> tunnelMesh, backgroundMesh, normalGemMesh, bonusGemMesh, ringMesh, cubeMesh, sphereMesh,
+  std::shared_ptr<Mesh> tunnelMesh, binaryTubeMesh, backgroundMesh, normalGemMesh, bonusGemMesh, ringMesh, cubeMesh, sphereMesh,
       quadMesh;
 
   // Tiling surface patterns (grey on black; the shaders colour them).
   std::shared_ptr<Texture> gridTexture, circuitTexture, binaryTexture;
+  // The stage surface's pattern: eight grid tiles along U.
+  std::shared_ptr<Texture> tunnelTexture;
   // Soft round dot for particles and a wide soft glow for shells and auras.
   std::shared_ptr<Texture> particleTexture, glowTexture;
   // Single glowing "0" and "1" sprites for particles (white, alpha from the
@@ -61,7 +66,7 @@ class GameAssets {
   std::array<std::shared_ptr<Texture>, 10> dissolveTextures;
 
   // Shared materials.
-  std::shared_ptr<Material> stageMaterial;            // Stage, over the grid
+  std::shared_ptr<Material> stageMaterial;            // Stage, over the tunnel pattern
   std::shared_ptr<Material> titleBackgroundMaterial;  // TitleBackground, over the circuit
   std::shared_ptr<Material> quadScrollMaterial;       // Unlit/Texture over the digits, additive
   std::shared_ptr<Material> playerShellMaterial;      // Additive/Tint over the glow

@@ -24,6 +24,7 @@ void GameSession::Install(Engine& engine) {
   engine.RegisterScene(kTitleScene, BuildTitle);
   engine.RegisterScene(kInGameScene, BuildInGameTest);
   runs_.reserve(1024);  // run ends are events; this covers hours of play without growing
+  stages_.reserve(4096);  // at most 15 entries per run
   Dialog::ClearShownTitles();
   engine.AddFrameEndHook([this](Engine& e) { ObserveFrame(e); });
 }
@@ -37,7 +38,16 @@ void GameSession::ObserveFrame(Engine& engine) {
   if (load != watchedLoad_) {
     watchedLoad_ = load;
     watched_.Reset(scene->FindComponent<GameManager>());
+    watchedStage_.Reset(scene->FindComponent<QuadColorController>());
     lastState_ = 0;
+    lastStage_ = 0;
+  }
+  if (QuadColorController* stage = watchedStage_.get()) {
+    // Entries come one per finished transition, so one frame holds at most one.
+    if (stage->colorState != lastStage_) {
+      lastStage_ = stage->colorState;
+      stages_.push_back({engine.time().frameCount, stage->colorState, stage->separationPattern});
+    }
   }
   GameManager* gm = watched_.get();
   if (!gm) return;
@@ -57,6 +67,11 @@ void GameSession::WriteReport(Engine& engine, nlohmann::json& report) const {
                     {"revived", r.revived}});
   }
   report["runs"] = runs;
+  nlohmann::json stages = nlohmann::json::array();
+  for (const StageEntry& e : stages_) {
+    stages.push_back({{"frame", e.frame}, {"stage", e.stage}, {"pattern", e.pattern}});
+  }
+  report["stages"] = stages;
   report["dialogs"] = Dialog::shownTitles();
 
   Scene* scene = engine.scene();

@@ -10,6 +10,7 @@
 
 #include "core/GameManager.h"
 #include "engine/ComponentRef.h"
+#include "stage/QuadColorController.h"
 
 namespace nt {
 class Engine;
@@ -35,13 +36,24 @@ class GameSession {
   // Adds the game's fields to the headless report at exit.
   void WriteReport(Engine& engine, nlohmann::json& report) const;
 
+  // One colour-stage entry of a run scene.
+  struct StageEntry {
+    int64_t frame = 0;
+    int stage = 0;
+    int pattern = 0;  // the transition it started
+  };
+
   const std::vector<RunEnd>& runs() const { return runs_; }
+  const std::vector<StageEntry>& stages() const { return stages_; }
 
  private:
   void ObserveFrame(Engine& engine);
 
   std::vector<RunEnd> runs_;
+  std::vector<StageEntry> stages_;
   ComponentRef<GameManager> watched_;
+  ComponentRef<QuadColorController> watchedStage_;  // the scene's first stage surface
+  int lastStage_ = 0;
   size_t watchedLoad_ = 0;  // scenes loaded when watched_ was looked up
   int lastState_ = 0;
 };

@@ -3,6 +3,8 @@
 
 #include <fmt/format.h>
 
+#include <cmath>
+
 #include "core/ExpManager.h"
 #include "core/GameController.h"
 #include "core/GameManager.h"
@@ -55,6 +57,23 @@
 #include "ui/ShowLeaderboardAnimater.h"
 #include "ui/TextHighlight.h"
 #include "ui/TextHighlightScoreCenter.h"
+#include "ui/ScoreCenterAnimater.h"
+#include "engine/WindZone.h"
+#include "stage/BackCyberQuadController.h"
+#include "stage/BackGroundController.h"
+#include "stage/FarCubeController.h"
+#include "stage/MeshController.h"
+#include "stage/ParticleBackgroundBinaryController.h"
+#include "stage/ParticleBinaryLineController.h"
+#include "stage/ParticleControllerPlayerTrail.h"
+#include "stage/ParticleControllerSpaceStar1.h"
+#include "stage/ParticleControllerSpaceStar2.h"
+#include "stage/ProgressStatusManager.h"
+#include "stage/ProgressStatusManager_Realtime.h"
+#include "stage/QuadColorController.h"
+#include "stage/QuadController.h"
+#include "stage/TapEffectController.h"
+#include "stage/WindZoneController.h"
 
 namespace nt::game {
 
@@ -83,6 +102,7 @@ struct InGame {
   GameObject* hud = nullptr;
   GameObject* rig = nullptr;
   GameObject* playerObject = nullptr;
+  Camera* mainCamera = nullptr;
 
   // A mesh drawn with a material, on a new child.
   MeshRenderer* Visual(GameObject* o, const std::shared_ptr<Mesh>& mesh, std::shared_ptr<Material> material) {
@@ -190,6 +210,7 @@ struct InGame {
     // picture and the tunnel's vanishing point above it.
     camObject->transform().SetLocalEulerAngles({8, 0, 0});
     auto* cam = camObject->AddComponent<Camera>();
+    mainCamera = cam;
     cam->backgroundColor = kBackground;
     cam->nearClip = 0.05f;
     cam->farClip = 80;
@@ -264,19 +285,25 @@ struct InGame {
     trailPs->renderer.renderMode = ParticleRenderMode::Stretched;
     trailPs->colorOverLifetime.enabled = true;
     trailPs->colorOverLifetime.end = {1, 1, 1, 0};
+    // Bent by the steering and pushed back with speed; the wind swings it.
+    trailPs->forceOverLifetime.enabled = true;
+    trailPs->externalForces.enabled = true;
+    trail->AddComponent<ParticleControllerPlayerTrail>();
     player->playerTrail = trail;
 
     // One aura ring per colour stage reached; eleven slots.
     for (int i = 0; i < PlayerController::kAuraSlots; ++i) {
       ParticleSystem* aura = kit::Particles(s, playerObject, fmt::format("playerPS{}", i));
+      // Rings hugging the sphere: with every stage reached playing at once
+      // they stay a halo and never fog the view of what flies at it.
       aura->main.startColor = kAuraCyan;
-      aura->main.startLifetime = 0.6f;
-      aura->main.startSpeed = 0.2f + 0.05f * static_cast<float>(i);
-      aura->main.startSize = 0.04f;
-      aura->main.maxParticles = 64;
-      aura->emission.rateOverTime = 30;
+      aura->main.startLifetime = 0.5f;
+      aura->main.startSpeed = 0.03f + 0.01f * static_cast<float>(i);
+      aura->main.startSize = 0.025f;
+      aura->main.maxParticles = 32;
+      aura->emission.rateOverTime = 16;
       aura->shape.type = ParticleShapeType::Circle;
-      aura->shape.radius = 0.22f + 0.02f * static_cast<float>(i);
+      aura->shape.radius = 0.12f + 0.012f * static_cast<float>(i);
       aura->colorOverLifetime.enabled = true;
       aura->colorOverLifetime.end = {1, 1, 1, 0};
       player->playerPS[static_cast<size_t>(i)] = aura;
@@ -436,14 +463,151 @@ struct InGame {
   }
 
   void Tunnel() {
-    // The tunnel (radius 1, wider than the lasers' circle of 0.67) in the
-    // shared stage material, and a far wall of digits at its end.
+    // The tunnel (radius 1, wider than the lasers' circle of 0.67) is the
+    // stage surface: the shared stage material, recoloured at every stage
+    // entry and streaming past at the run speed.
     GameObject* tunnel = s.CreateObject("Tunnel");
     Visual(tunnel, assets.tunnelMesh, assets.stageMaterial);
+    auto* stage = tunnel->AddComponent<QuadColorController>();
+    // The deep colours of the top stages (red, cyan, magenta, white) rather
+    // than the same grey four times.
+    stage->quadNum = 2;
+    stage->mainCamera = mainCamera;
+    stage->dissolveTex = assets.dissolveTextures;
+    tunnel->AddComponent<QuadController>();
+
+    // A wall of digits closes the far end: it drifts with the speed, follows
+    // the steering and glows between white and yellow.
     GameObject* far = s.CreateObject("BackGround");
     far->transform().SetLocalPosition({0, 0, 39});
     far->transform().SetLocalScale({3, 3, 1});
     Visual(far, assets.backgroundMesh, assets.quadScrollMaterial);
+    // A tenth of a tile per second at -5, three quarters at -38: a slow
+    // drift behind everything else.
+    far->AddComponent<BackGroundController>()->backGroundSpeedReciprocal = 50;
+    far->AddComponent<BackCyberQuadController>()->cyberColor = {0.6f, 0.9f, 1, 0.8f};
+
+    // Digits streaming along the far third of the tunnel walls, at the run
+    // speed; they turn red from 150000 points on.
+    GameObject* binary = s.CreateObject("BinaryTube");
+    auto binaryMaterial = assets.NewMaterial(shaders::kUnlitTexture);
+    binaryMaterial->SetMainTexture(assets.binaryTexture);
+    binaryMaterial->SetColor({0.3f, 0.9f, 1, 0.55f});
+    binaryMaterial->additive = true;
+    binaryMaterial->renderQueue = 3000;
+    Visual(binary, assets.binaryTubeMesh, binaryMaterial);
+    binary->AddComponent<MeshController>();
+
+    // Small lights near the walls, flying past at the run speed and
+    // reappearing 30 units ahead, mirrored at random: a speed cue that never
+    // reads as a gem (0.45 from the axis) or a laser core (0.67).
+    auto cubeMaterial = Glow({0.6f, 0.9f, 1, 0.3f});
+    for (int i = 0; i < 6; ++i) {
+      const float angle = glm::radians(25.0f + 60.0f * static_cast<float>(i));
+      const Vec3 at{0.9f * std::cos(angle), 0.9f * std::sin(angle), -15.0f + 5.0f * static_cast<float>(i)};
+      GameObject* cube = s.CreateObject(fmt::format("FarCube{}", i));
+      cube->transform().SetLocalPosition(at);
+      cube->transform().SetLocalScale(Vec3(0.025f));
+      cube->transform().SetLocalEulerAngles({35, 45, 0});  // a corner towards the camera: a spark, not a tile
+      Visual(cube, assets.cubeMesh, cubeMaterial);
+      auto* fly = cube->AddComponent<FarCubeController>();
+      fly->cubeAppearPosZ = 15;
+    }
+  }
+
+  // Particles that carry the speed and the steering into the scenery.
+  void Atmosphere() {
+    // Four streams of binary digits along the walls, between the lasers'
+    // circle and the wall, flying at the run speed (5 x k) for 40 units.
+    for (int i = 0; i < 4; ++i) {
+      const float angle = glm::radians(45.0f + 90.0f * static_cast<float>(i));
+      GameObject* o = s.CreateObject(fmt::format("ParticleBinaryLine{}", i));
+      o->transform().SetLocalPosition({0.85f * std::cos(angle), 0.85f * std::sin(angle), 25});
+      o->transform().SetLocalEulerAngles({0, 180, 0});  // emits towards -z
+      auto* ps = o->AddComponent<ParticleSystem>();
+      ps->main.startColor = {0.3f, 1, 0.6f, 0.65f};
+      ps->main.startSpeed = 5;
+      ps->main.startSize = 0.035f;
+      ps->main.maxParticles = 64;
+      ps->main.simulationSpace = ParticleSimulationSpace::World;
+      ps->main.playOnAwake = false;
+      ps->shape.type = ParticleShapeType::Box;
+      ps->shape.boxSize = {0.12f, 0.12f, 0.5f};
+      ps->velocityOverLifetime.enabled = true;
+      ps->renderer.renderMode = ParticleRenderMode::Stretched;
+      ps->renderer.lengthScale = 0.02f;
+      ps->renderer.material = assets.NewMaterial(shaders::kParticlesAdditive);
+      ps->renderer.material->SetMainTexture(i % 2 ? assets.oneTexture : assets.zeroTexture);
+      o->AddComponent<ParticleBinaryLineController>();
+    }
+
+    // Digital rain down the far wall, its pace following the speed.
+    GameObject* rain = s.CreateObject("ParticleBackgroundBinary");
+    rain->transform().SetLocalPosition({0, 1.1f, 38.5f});
+    rain->transform().SetLocalEulerAngles({90, 0, 0});  // emits towards -y
+    auto* rainPs = rain->AddComponent<ParticleSystem>();
+    rainPs->main.startColor = {0.3f, 1, 0.8f, 0.5f};
+    rainPs->main.startSpeed = 0.12f;
+    rainPs->main.startSize = 0.09f;
+    rainPs->main.maxParticles = 96;
+    rainPs->main.simulationSpace = ParticleSimulationSpace::World;
+    rainPs->main.playOnAwake = true;
+    rainPs->shape.type = ParticleShapeType::Box;
+    rainPs->shape.boxSize = {2, 0.05f, 0.05f};
+    rainPs->velocityOverLifetime.enabled = true;
+    rainPs->colorOverLifetime.enabled = true;
+    rainPs->colorOverLifetime.end = {1, 1, 1, 0};
+    rainPs->renderer.material = assets.NewMaterial(shaders::kParticlesAdditive);
+    rainPs->renderer.material->SetMainTexture(assets.oneTexture);
+    rain->AddComponent<ParticleBackgroundBinaryController>();
+
+    // Two star fields streaming past, above and below the axis (well clear of
+    // the camera, which circles 0.2 from it), each star covering 40 units.
+    for (int i = 0; i < 2; ++i) {
+      GameObject* o = s.CreateObject(fmt::format("SpaceStar{}", i + 1));
+      o->transform().SetLocalPosition({0, i == 0 ? 0.72f : -0.72f, 25});
+      o->transform().SetLocalEulerAngles({0, 180, 0});
+      auto* ps = o->AddComponent<ParticleSystem>();
+      ps->main.startColor = {1, 1, 1, 0.8f};
+      ps->main.startSize = 0.012f;
+      ps->main.maxParticles = 160;
+      ps->main.simulationSpace = ParticleSimulationSpace::World;
+      ps->main.playOnAwake = true;
+      ps->shape.type = ParticleShapeType::Box;
+      ps->shape.boxSize = {1.3f, 0.25f, 1};
+      ps->trails.enabled = true;
+      ps->trails.lifetime = 0.05f;
+      if (i == 0) {
+        o->AddComponent<ParticleControllerSpaceStar1>();
+      } else {
+        o->AddComponent<ParticleControllerSpaceStar2>();
+      }
+    }
+
+    // The wind blows back along the tunnel and swings with the steering; the
+    // sphere's trail feels it.
+    GameObject* wind = s.CreateObject("WindZone");
+    wind->AddComponent<WindZone>()->windMain = 0.3f;
+    wind->AddComponent<WindZoneController>();
+  }
+
+  // Taps after the run: eight bursts at the tapped point and a cross of four.
+  void TapEffect() {
+    GameObject* o = s.CreateObject("TapEffectController");
+    auto* tap = o->AddComponent<TapEffectController>();
+    tap->_camera = mainCamera;
+    // At one unit in front of the camera 0.2 is a clear cross.
+    tap->crossEffectVal = 0.2f;
+    tap->tapEffect.assign(12, nullptr);
+    for (int i = 0; i < 12; ++i) {
+      const bool arm = i >= 8;
+      const float speed = arm ? 0.15f : 0.1f + 0.06f * static_cast<float>(i);
+      ParticleSystem* ps =
+          Burst(o, fmt::format("tapEffect{}", i), {0, 1, 1, 0.75f}, speed, arm ? 0.35f : 0.45f + 0.03f * i,
+                arm ? 0.018f : 0.01f + 0.003f * static_cast<float>(i % 4), 32);
+      ps->emission.burstCount = arm ? 6 : 10;
+      tap->tapEffect[static_cast<size_t>(i)] = ps;
+    }
   }
 
   // A label's own glow material, pulsed by a ButtonTextGlowAnimater (on
@@ -494,8 +658,18 @@ struct InGame {
     GameObject* score = kit::UIElement(s, hud, "ScoreCenter", {2, 160}, {600, 110});
     canvasManager->ScoreCenter = kit::AddText(score, "0", 74);
     canvasManager->ScoreCenter->bold = true;
-    canvasManager->ScoreCenter->material = assets.glowTextMaterial;
-    score->AddComponent<TextHighlightScoreCenter>()->material = assets.glowTextMaterial;
+    // Its own glow material: a flash cut short by a scene load never leaves
+    // a shared material glowing.
+    canvasManager->ScoreCenter->material = assets.NewMaterial(shaders::kGlowText);
+    auto* highlight = score->AddComponent<TextHighlightScoreCenter>();
+    highlight->material = canvasManager->ScoreCenter->material;
+    // Added after the high-score glow, so the stage flash is the last write
+    // to the glow each frame.
+    auto* flash = score->AddComponent<ScoreCenterAnimater>();
+    flash->textMaterial = canvasManager->ScoreCenter->material;
+    flash->highlightFlag = &highlight->highlightFlag;
+    // Swells from the label's own resting size.
+    flash->defaultFontSize = canvasManager->ScoreCenter->fontSize;
     // The full-screen alert panel the life rules tint at their game over.
     GameObject* alert = kit::UIFullScreen(s, hud, "timeAlertPanel");
     canvasManager->timeAlertPanel = kit::AddImage(alert, {1, 0, 0, 0});
@@ -593,6 +767,80 @@ struct InGame {
     // Pointer presses pass through to the buttons below it.
     curtain->Curtain->raycastTarget = false;
   }
+  // A swatch with its threshold label under it, and a bar between two of them.
+  struct PanelParts {
+    GameObject* root;
+    Image* before;
+    Image* after;
+    Text* beforeText;
+    Text* afterText;
+    Slider* bar;
+  };
+  PanelParts Panel(GameObject* parent, std::string name, const Vec2& size, float swatch, int fontSize,
+                   float barHeight) {
+    GameObject* root = kit::UIElement(s, parent, name, {0, 0}, size);
+    const float edge = size.x * 0.5f - swatch * 0.5f;
+    auto swatchAt = [&](const char* part, float x, Image*& img, Text*& label) {
+      GameObject* o = kit::UIElement(s, root, name + part, {x, 0}, {swatch, swatch});
+      img = kit::AddImage(o, {1, 1, 1, 0.4f});
+      img->raycastTarget = false;
+      GameObject* t = kit::UIElement(s, root, name + part + "Text", {x, -swatch * 0.5f - fontSize * 0.7f},
+                                     {swatch * 3, fontSize * 1.3f});
+      label = kit::AddText(t, "0", fontSize, {1, 1, 1, 0.85f});
+    };
+    PanelParts p{root, nullptr, nullptr, nullptr, nullptr, nullptr};
+    swatchAt("Before", -edge, p.before, p.beforeText);
+    swatchAt("After", edge, p.after, p.afterText);
+    const float barWidth = size.x - swatch * 2 - 40;
+    GameObject* back = kit::UIElement(s, root, name + "Bar", {0, 0}, {barWidth, barHeight});
+    kit::AddImage(back, {1, 1, 1, 0.12f})->raycastTarget = false;
+    GameObject* fill = kit::UIFullScreen(s, back, name + "BarFill");
+    p.bar = back->AddComponent<Slider>();
+    p.bar->fill = kit::AddImage(fill, {1, 1, 1, 0.85f});
+    p.bar->fill->raycastTarget = false;
+    p.bar->SetValue(0);
+    return p;
+  }
+
+  template <class T>
+  static void Wire(T* m, const PanelParts& p) {
+    m->progressStatus = p.root;
+    m->noteBefore = p.before;
+    m->noteAfter = p.after;
+    m->noteBeforeText = p.beforeText;
+    m->noteAfterText = p.afterText;
+    m->bar = p.bar;
+  }
+
+  void StagePanels() {
+    // The live bar along the top, between the corner buttons: where the
+    // score stands between this stage's threshold and the next.
+    PanelParts live = Panel(hud, "ProgressStatusRealtime", {760, 48}, 40, 24, 12);
+    kit::Anchor(live.root, {0.5f, 1}, {0, -64}, {0.5f, 0.5f});
+    auto* bar = kit::Child(s, hud, "ProgressStatusManager_Realtime")->AddComponent<ProgressStatusManager_Realtime>();
+    Wire(bar, live);
+    // A stage entry throws sparks off both swatches and the bar's middle.
+    // They hang in front of the camera where the bar is seen (60 degree
+    // view, canvas 1080 high): canvas x and y over 540, times tan 30, at one
+    // unit.
+    const float k = std::tan(glm::radians(30.0f)) / 540.0f;
+    const float top = 540 - 64;
+    for (float x : {-360.0f, 0.0f, 360.0f}) {
+      ParticleSystem* ps = kit::Particles(s, &mainCamera->gameObject(), "ProgressBurst",
+                                          {x * k, top * k, 1});
+      SetUpBurst(ps, {0.8f, 1, 1, 0.9f}, 0.12f, 0.45f, 0.008f, 48);
+      ps->main.simulationSpace = ParticleSimulationSpace::Local;  // stays with the view as it turns
+      ps->emission.burstCount = 24;
+      bar->ps.push_back(ps);
+    }
+
+    // The results panel under the centre score: hidden until the run is
+    // over, then its bar fills towards the end score's place in its row.
+    PanelParts result = Panel(hud, "ProgressStatusResult", {900, 72}, 64, 32, 18);
+    result.root->transform().SetLocalPosition({0, -40, 0});
+    // The manager sits beside the panel it hides, so it keeps running.
+    Wire(kit::Child(s, hud, "ProgressStatusManager")->AddComponent<ProgressStatusManager>(), result);
+  }
 };
 
 }  // namespace
@@ -607,6 +855,9 @@ void BuildInGameTest(Scene& scene) {
   b.BreakParticles();
   b.Tunnel();
   b.Interface();
+  b.Atmosphere();
+  b.TapEffect();
+  b.StagePanels();
 }
 
 }  // namespace nt::game

@@ -11,6 +11,7 @@
 
 #include "app/RunOptions.h"
 #include "app/Runner.h"
+#include "engine/PrefsStore.h"
 
 namespace nt::app {
 namespace {
@@ -169,6 +170,30 @@ TEST_F(RunnerTest, KeysStartAndPauseARunAndALostFocusPausesIt) {
     auto r = nlohmann::json::parse(blurred.str());
     EXPECT_EQ(r["run"]["gameState"], focusPause ? 1000 : 0);
   }
+}
+
+TEST_F(RunnerTest, TheReportListsEveryStageEntryOfAHighScoringRun) {
+  {
+    PrefsStore store(dir_ / "data");
+    store.SetInt("playerAddScore", 10000);
+    ASSERT_TRUE(store.Save());
+  }
+  RunOptions o = Headless(4000);
+  o.scene = "InGameTest";
+  std::ostringstream out;
+  ASSERT_EQ(RunGame(o, out), 0);
+  auto report = nlohmann::json::parse(out.str());
+  const auto& stages = report.at("stages");
+  ASSERT_GE(stages.size(), 5u);
+  int64_t lastFrame = -1;
+  for (size_t i = 0; i < stages.size(); ++i) {
+    EXPECT_EQ(stages[i].at("stage"), static_cast<int>(i) + 1);
+    EXPECT_GT(stages[i].at("frame").get<int64_t>(), lastFrame);
+    lastFrame = stages[i]["frame"].get<int64_t>();
+    ASSERT_TRUE(stages[i].at("pattern").is_number_integer());
+  }
+  EXPECT_EQ(report["run"]["colorState"], stages.back()["stage"]);
+  EXPECT_TRUE(report["run"]["maxPlayerSpeed"].is_number());
 }
 
 }  // namespace
