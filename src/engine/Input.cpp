@@ -6,7 +6,7 @@ namespace nt {
 
 namespace {
 constexpr std::string_view kKeyNames[] = {"up", "down", "left", "right", "space", "escape",
-                                          "enter", "a", "d", "w", "s", "f11"};
+                                          "enter", "a", "d", "w", "s", "f11", "backspace"};
 static_assert(std::size(kKeyNames) == static_cast<size_t>(Key::Count));
 }  // namespace
 

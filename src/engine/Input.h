@@ -12,7 +12,7 @@
 
 namespace nt {
 
-enum class Key : uint8_t { Up, Down, Left, Right, Space, Escape, Enter, A, D, W, S, F11, Count };
+enum class Key : uint8_t { Up, Down, Left, Right, Space, Escape, Enter, A, D, W, S, F11, Backspace, Count };
 
 std::optional<Key> KeyFromName(std::string_view name);
 std::string_view KeyName(Key key);
