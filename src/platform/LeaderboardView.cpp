@@ -20,8 +20,8 @@ const Color kHighlight{0, 0.8f, 1, 0.22f};
 const Color kButton{0, 0.75f, 0.95f, 0.95f};
 
 constexpr float kRowHeight = 56;
-constexpr float kFirstRowY = 190;
-constexpr float kColumnX[3] = {-330, 0, 330};
+constexpr float kFirstRowY = 205;
+constexpr float kColumnX[3] = {-370, -50, 280};
 constexpr float kColumnWidth[3] = {220, 360, 360};
 
 GameObject* Element(Scene& s, GameObject* parent, std::string name, const Vec2& pos, const Vec2& size) {
@@ -69,30 +69,30 @@ LeaderboardView* LeaderboardView::Create(Scene& s) {
   GameObject* window = Element(s, root, "LeaderboardWindow", {0, 0}, {1200, 960});
   AddImage(window, kWindow);
 
-  view->title_ = AddText(Element(s, window, "LeaderboardTitle", {0, 400}, {1100, 90}), 72, kMarked);
+  view->title_ = AddText(Element(s, window, "LeaderboardTitle", {0, 405}, {1100, 90}), 72, kMarked);
   view->title_->bold = true;
-  view->subtitle_ = AddText(Element(s, window, "LeaderboardSubtitle", {0, 330}, {1100, 50}), 34, kDim);
+  view->subtitle_ = AddText(Element(s, window, "LeaderboardSubtitle", {0, 338}, {1100, 50}), 34, kDim);
   for (int c = 0; c < 3; ++c) {
-    GameObject* h = Element(s, window, "LeaderboardHeader" + std::to_string(c), {kColumnX[c], 262},
+    GameObject* h = Element(s, window, "LeaderboardHeader" + std::to_string(c), {kColumnX[c], 272},
                             {kColumnWidth[c], 50});
     view->header_[static_cast<size_t>(c)] = AddText(h, 34, kDim);
   }
   for (int r = 0; r < kRows; ++r) {
     RowObjects& row = view->rows_[static_cast<size_t>(r)];
     row.root = Element(s, window, "LeaderboardRow" + std::to_string(r + 1), {0, kFirstRowY - kRowHeight * static_cast<float>(r)},
-                       {1080, kRowHeight - 6});
+                       {1100, kRowHeight - 6});
     row.highlight = AddImage(row.root, kHighlight);
     for (int c = 0; c < 3; ++c) {
       GameObject* cell = Element(s, row.root, "Cell" + std::to_string(c), {kColumnX[c], 0}, {kColumnWidth[c], kRowHeight});
       row.cells[static_cast<size_t>(c)] = AddText(cell, 40, kText);
     }
-    row.marker = AddText(Element(s, row.root, "Newest", {500, 0}, {120, kRowHeight}), 30, kMarked);
+    row.marker = AddText(Element(s, row.root, "Newest", {475, 0}, {120, kRowHeight}), 30, kMarked);
     row.marker->bold = true;
     row.root->SetActive(false);
   }
   view->empty_ = AddText(Element(s, window, "LeaderboardEmpty", {0, 0}, {1000, 80}), 44, kDim);
 
-  GameObject* close = Element(s, window, std::string(kCloseButtonName), {0, -390}, {340, 100});
+  GameObject* close = Element(s, window, std::string(kCloseButtonName), {0, -395}, {340, 96});
   AddImage(close, kButton)->raycastTarget = true;
   view->close_ = close->AddComponent<Button>();
   auto* caption = AddText(FullScreen(s, close, "buttonLeaderboardCloseCaption"), 46, kText);
