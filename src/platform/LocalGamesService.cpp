@@ -191,10 +191,10 @@ void LocalGamesService::ShowLeaderboardUI(std::string_view leaderboardId) {
   for (size_t i = 0; i < board.size(); ++i) {
     const auto& e = board[i];
     if (e.newest) newestRank = static_cast<int>(i) + 1;
-    if (i < static_cast<size_t>(kViewRows)) c.rows.push_back({{std::to_string(i + 1), Grouped(e.score), DateOf(e.time)}, e.newest});
+    if (i < static_cast<size_t>(LeaderboardView::kRows)) c.rows.push_back({{std::to_string(i + 1), Grouped(e.score), DateOf(e.time)}, e.newest});
   }
   c.subtitle = id;
-  if (newestRank > kViewRows) c.subtitle += fmt::format("   |   your latest: #{}", newestRank);
+  if (newestRank > LeaderboardView::kRows) c.subtitle += fmt::format("   |   your latest: #{}", newestRank);
   if (offline_) c.subtitle += "   |   offline: scores on this device";
 
   LeaderboardView* v = OpenView();

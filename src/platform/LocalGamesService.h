@@ -13,7 +13,8 @@
 // - A damaged file is moved aside with one log line and the boards start
 //   empty; if it cannot be moved, nothing is written over it this session.
 //
-// Main thread only.
+// Main thread only. Made with std::make_shared: a pending sign-in answer
+// holds the service weakly and is dropped if the service is replaced.
 
 #include <cstdint>
 #include <filesystem>
@@ -38,7 +39,6 @@ class LocalGamesService final : public game::GamesService, public std::enable_sh
  public:
   static constexpr int kSignInFrames = 30;  // half a second at 60 frames per second
   static constexpr int kAnswerFrames = 10;
-  static constexpr int kViewRows = LeaderboardView::kRows;
 
   // `dataDir` empty: nothing is read or written.
   LocalGamesService(Engine& engine, std::filesystem::path dataDir, bool offline);
