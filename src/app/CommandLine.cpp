@@ -32,6 +32,8 @@ int Main(int argc, char** argv) {
   cli.add_option("--screenshot", o.screenshot, "Render offscreen with the fixed frame time and write frame N (--at-frame) to FILE as PNG, then exit");
   cli.add_option("--at-frame", o.atFrame, "The frame --screenshot writes: the picture after N frames (default 0)")
       ->check(CLI::NonNegativeNumber);
+  cli.add_flag("--offline", o.offline, "Play as without a network: sign-in and score reports fail, no video is ready");
+  cli.add_flag("--no-analytics", o.noAnalytics, "Opt out of analytics: nothing is initialised or written");
   PrefsCommand prefs(cli);
 
   try {
@@ -45,6 +47,7 @@ int Main(int argc, char** argv) {
   if (*seedOpt) o.seed = seed;
   o.reportJson = report == "json";
   if (o.dataDir.empty()) o.dataDir = DefaultDataDir();
+  ApplyServiceEnvironment(o);
   return RunGame(o, std::cout);
 }
 

@@ -21,7 +21,12 @@ struct RunOptions {
   bool focusPause = true;        // a window that loses the focus pauses a run being played
   std::string screenshot;        // write frame atFrame as PNG and exit
   int64_t atFrame = 0;
+  bool offline = false;          // sign-ins and score reports fail, no video placement is ready
+  bool noAnalytics = false;      // the player opted out: nothing is initialised or written
 };
+
+// NEON_TUNNEL_OFFLINE=1 and NEON_TUNNEL_NO_ANALYTICS=1 set what their flags set.
+void ApplyServiceEnvironment(RunOptions& options);
 
 // $XDG_DATA_HOME/neon-tunnel, else ~/.local/share/neon-tunnel, else ./neon-tunnel-data.
 std::string DefaultDataDir();

@@ -18,6 +18,7 @@
 #include "platform/FrontEnd.h"
 #include "platform/DesktopPlatform.h"
 #include "platform/HeadlessPlatform.h"
+#include "platform/LocalServices.h"
 #include "scenes/GameSession.h"
 
 namespace nt::app {
@@ -129,6 +130,7 @@ int RunGame(const RunOptions& options, std::ostream& out) {
   } else {
     platform::InstallHeadlessBackends(engine);
   }
+  platform::InstallLocalServices(engine, {options.dataDir, options.offline, options.noAnalytics});
   game::GameSession session;
   session.Install(engine);
 

@@ -3,8 +3,13 @@
 #include <algorithm>
 
 #include "engine/Engine.h"
+#include "engine/EngineServices.h"
+#include "engine/Log.h"
 #include "engine/Math.h"
 #include "engine/Screen.h"
+#include "services/AdNetworkSdk.h"
+#include "services/GoogleServiceManager.h"
+#include "services/ServiceSettings.h"
 
 namespace nt::game {
 
@@ -25,9 +30,20 @@ void InitializeGame::SizeRenderTargets() {
   }
 }
 
-void InitializeGame::OnCreate() { SizeRenderTargets(); }
+void InitializeGame::OnCreate() {
+  SizeRenderTargets();
+  GoogleServiceManager::Auth();
+}
 
-void InitializeGame::OnStart() {}
+void InitializeGame::OnStart() {
+  AdNetworkSdk* sdk = engine().services().Get<AdNetworkSdk>();
+  if (!sdk) {
+    log().Warning("AdNetworkSdkis nothing");
+    return;
+  }
+  sdk->SetSdkKey(ServiceSettings::AdNetworkSdkKey());
+  sdk->InitializeSdk();
+}
 
 void InitializeGame::OnUpdate() {
   initTime += time().deltaTime;

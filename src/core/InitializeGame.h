@@ -1,6 +1,8 @@
 #pragma once
 // The boot scene's component: sizes the shared render targets by the
-// 500-line rule, then loads the title after five seconds.
+// 500-line rule and asks the games service to sign in (creation step),
+// starts the ad-network SDK with its key (start step), then loads the title
+// after five seconds. Neither service is waited for.
 
 #include <memory>
 
@@ -39,7 +41,7 @@ class InitializeGame : public Component {
 };
 
 // The second boot scene ("InitSecond"), the way back from a run: the same
-// sizing, no ad set-up, and the title after one second.
+// sizing and sign-in, no ad set-up, and the title after one second.
 class InitializeGame2 : public InitializeGame {
  public:
   static constexpr std::string_view kTypeName = "InitializeGame2";

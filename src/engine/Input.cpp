@@ -5,8 +5,8 @@
 namespace nt {
 
 namespace {
-constexpr std::string_view kKeyNames[] = {"up", "down", "left", "right", "space", "escape", "enter", "a",
-                                          "d", "w", "s", "f11", "tab", "shift", "p", "pause"};
+constexpr std::string_view kKeyNames[] = {"up", "down", "left", "right", "space", "escape", "enter", "a", "d",
+                                          "w",  "s",    "f11",  "tab",   "shift", "p",      "pause", "backspace"};
 static_assert(std::size(kKeyNames) == static_cast<size_t>(Key::Count));
 }  // namespace
 

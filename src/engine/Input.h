@@ -12,9 +12,9 @@
 
 namespace nt {
 
-// Tab, Shift, P and Pause (a gamepad's Start) came after the first twelve;
-// names follow the same order.
-enum class Key : uint8_t { Up, Down, Left, Right, Space, Escape, Enter, A, D, W, S, F11, Tab, Shift, P, Pause, Count };
+// Tab, Shift, P, Pause (a gamepad's Start) and Backspace came after the first
+// twelve; names follow the same order.
+enum class Key : uint8_t { Up, Down, Left, Right, Space, Escape, Enter, A, D, W, S, F11, Tab, Shift, P, Pause, Backspace, Count };
 
 std::optional<Key> KeyFromName(std::string_view name);
 std::string_view KeyName(Key key);

@@ -43,14 +43,28 @@ int CaptureLogSink::Count(LogLevel level) const {
                                         [&](const Entry& e) { return e.level == level; }));
 }
 
-void Log::AddSink(std::shared_ptr<LogSink> sink) { sinks_.push_back(std::move(sink)); }
+void Log::AddSink(std::shared_ptr<LogSink> sink) {
+  std::lock_guard lock(mutex_);
+  sinks_.push_back(std::move(sink));
+}
 
 void Log::RemoveSink(const LogSink* sink) {
+  std::lock_guard lock(mutex_);
   std::erase_if(sinks_, [&](const std::shared_ptr<LogSink>& s) { return s.get() == sink; });
 }
 
+void Log::ClearSinks() {
+  std::lock_guard lock(mutex_);
+  sinks_.clear();
+}
+
+void Log::ResetCounts() {
+  for (auto& c : counts_) c.store(0, std::memory_order_relaxed);
+}
+
 void Log::Write(LogLevel level, std::string_view line) {
-  ++counts_[static_cast<int>(level)];
+  std::lock_guard lock(mutex_);
+  counts_[static_cast<int>(level)].fetch_add(1, std::memory_order_relaxed);
   for (auto& sink : sinks_) sink->Write(level, line);
 }
 

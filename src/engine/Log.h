@@ -2,12 +2,17 @@
 // The debug log: info, warning and error lines, routed to any number of sinks.
 // Counting is always on (the headless report prints the counts); printing is
 // up to the sinks that are attached.
+//
+// Any thread may write: a line is counted and handed to every sink under one
+// lock, so lines never interleave and sinks need no locking of their own.
 
 #include <fmt/format.h>
 
+#include <atomic>
 #include <cstdio>
 #include <iterator>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -63,7 +68,7 @@ class Log {
  public:
   void AddSink(std::shared_ptr<LogSink> sink);
   void RemoveSink(const LogSink* sink);
-  void ClearSinks() { sinks_.clear(); }
+  void ClearSinks();
 
   void Write(LogLevel level, std::string_view line);
   void Info(std::string_view line) { Write(LogLevel::Info, line); }
@@ -83,8 +88,8 @@ class Log {
     Format(LogLevel::Error, f, std::forward<Args>(args)...);
   }
 
-  int count(LogLevel level) const { return counts_[static_cast<int>(level)]; }
-  void ResetCounts() { counts_[0] = counts_[1] = counts_[2] = 0; }
+  int count(LogLevel level) const { return counts_[static_cast<int>(level)].load(std::memory_order_relaxed); }
+  void ResetCounts();
 
  private:
   // Formats into fmt's inline buffer: a line of a few hundred characters
@@ -96,8 +101,9 @@ class Log {
     Write(level, std::string_view(buf.data(), buf.size()));
   }
 
+  std::mutex mutex_;  // guards sinks_ and the sinks' writes
   std::vector<std::shared_ptr<LogSink>> sinks_;
-  int counts_[3] = {0, 0, 0};
+  std::atomic<int> counts_[3] = {0, 0, 0};
 };
 
 // The process-wide log. Engine pieces that live outside a scene (stores,

@@ -8,6 +8,7 @@
 #include "engine/VibrationBackend.h"
 #include "platform/HeadlessAudio.h"
 #include "platform/HeadlessVibration.h"
+#include "platform/LocalServices.h"
 
 namespace nt::platform {
 
@@ -15,6 +16,8 @@ void InstallHeadlessBackends(Engine& engine) {
   EngineServices& s = engine.services();
   s.Set<AudioBackend>(std::make_shared<HeadlessAudio>());
   s.Set<VibrationBackend>(std::make_shared<HeadlessVibration>());
+  // Online, in memory: the runner replaces them with the data folder's.
+  InstallLocalServices(engine, {});
 }
 
 }  // namespace nt::platform

@@ -1,6 +1,7 @@
 #pragma once
 // Chooses and installs the backends of a run. Headless backends are complete:
-// they keep state and record what they are asked.
+// they keep state and record what they are asked. The local services come
+// online and in memory (see LocalServices.h to give them a data folder).
 
 namespace nt {
 class Engine;

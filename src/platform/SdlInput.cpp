@@ -20,7 +20,9 @@ std::optional<Key> KeyFromScancode(SDL_Scancode s) {
     case SDL_SCANCODE_LEFT: return Key::Left;
     case SDL_SCANCODE_RIGHT: return Key::Right;
     case SDL_SCANCODE_SPACE: return Key::Space;
-    case SDL_SCANCODE_ESCAPE: return Key::Escape;
+    case SDL_SCANCODE_ESCAPE:
+    case SDL_SCANCODE_AC_BACK: return Key::Escape;  // a phone's back button
+    case SDL_SCANCODE_BACKSPACE: return Key::Backspace;
     case SDL_SCANCODE_RETURN:
     case SDL_SCANCODE_KP_ENTER: return Key::Enter;
     case SDL_SCANCODE_A: return Key::A;
@@ -33,8 +35,6 @@ std::optional<Key> KeyFromScancode(SDL_Scancode s) {
     case SDL_SCANCODE_RSHIFT: return Key::Shift;
     case SDL_SCANCODE_P: return Key::P;
     case SDL_SCANCODE_PAUSE: return Key::Pause;
-    // A phone's back button.
-    case SDL_SCANCODE_AC_BACK: return Key::Escape;
     default: return std::nullopt;
   }
 }

@@ -1,13 +1,21 @@
 #include "scenes/GameSession.h"
 
 #include <cmath>
+#include <memory>
+#include <string>
+#include <variant>
 
 #include <nlohmann/json.hpp>
 
+#include "core/EncryptedSignInStore.h"
 #include "engine/Engine.h"
+#include "engine/EngineServices.h"
 #include "engine/Scene.h"
 #include "scenes/SceneBuilders.h"
+#include "services/AnalyticsService.h"
 #include "services/Dialog.h"
+#include "services/GamesService.h"
+#include "services/ServiceSettings.h"
 #include "ui/CurtainController.h"
 
 namespace nt::game {
@@ -16,6 +24,45 @@ namespace {
 // Report floats rounded to a millionth: a fade that ends 3e-7 short of 0
 // after 60 float steps reads as the 0 it is.
 double Tidy(double v) { return std::round(v * 1e6) / 1e6; }
+
+nlohmann::json ParamsJson(const std::vector<AnalyticsParameter>& params) {
+  nlohmann::json list = nlohmann::json::array();
+  for (const auto& p : params) {
+    nlohmann::json v;
+    if (const auto* text = std::get_if<std::string>(&p.value)) {
+      v = *text;
+    } else {
+      v = std::get<int64_t>(p.value);
+    }
+    list.push_back({{"name", p.name}, {"value", v}});
+  }
+  return list;
+}
+
+// The services' part of the report. Wall-clock times stay in the files, so
+// a headless report is the same from run to run.
+void WriteServices(const Engine& engine, nlohmann::json& report) {
+  const EngineServices& services = engine.services();
+  nlohmann::json events = nlohmann::json::array();
+  nlohmann::json summary = {{"signedIn", false}, {"analytics", "NotInstalled"}};
+  if (const auto* analytics = services.Get<AnalyticsService>()) {
+    for (const auto& e : analytics->sentEvents()) events.push_back({{"name", e.name}, {"params", ParamsJson(e.params)}});
+    summary["analytics"] = analytics->statusName();
+  }
+  const std::string id = ServiceSettings::LeaderboardId();
+  nlohmann::json board = {{"id", id}, {"scores", nlohmann::json::array()}, {"newest", nullptr}};
+  if (const auto* games = services.Get<GamesService>()) {
+    summary["signedIn"] = games->signedIn();
+    const auto entries = games->Leaderboard(id);
+    for (size_t i = 0; i < entries.size(); ++i) {
+      board["scores"].push_back(entries[i].score);
+      if (entries[i].newest) board["newest"] = i + 1;
+    }
+  }
+  report["events"] = std::move(events);
+  report["leaderboard"] = std::move(board);
+  report["services"] = std::move(summary);
+}
 }  // namespace
 
 void GameSession::Install(Engine& engine) {
@@ -26,6 +73,8 @@ void GameSession::Install(Engine& engine) {
   runs_.reserve(1024);  // run ends are events; this covers hours of play without growing
   stages_.reserve(4096);  // at most 15 entries per run
   Dialog::ClearShownTitles();
+  // A successful sign-in is remembered in the encrypted store.
+  engine.services().Set<SignInStore>(std::make_shared<EncryptedSignInStore>());
   engine.AddFrameEndHook([this](Engine& e) { ObserveFrame(e); });
 }
 
@@ -73,6 +122,7 @@ void GameSession::WriteReport(Engine& engine, nlohmann::json& report) const {
   }
   report["stages"] = stages;
   report["dialogs"] = Dialog::shownTitles();
+  WriteServices(engine, report);
 
   Scene* scene = engine.scene();
   if (!scene) return;

@@ -28,6 +28,7 @@
 #include "player/PlayerSphereController.h"
 #include "scenes/GameAssets.h"
 #include "services/Dialog.h"
+#include "services/IngameFirebaseManager.h"
 #include "spawn/CalcDefaultPos.h"
 #include "spawn/GemControllerTest.h"
 #include "spawn/GemManager.h"
@@ -176,6 +177,8 @@ struct InGame {
     controller->playerSpeedAccBase = -2;
 
     s.CreateObject("Dialog")->AddComponent<Dialog>();
+    // The run's analytics events (restart, revive, results, high scores).
+    s.CreateObject("IngameFirebaseManager")->AddComponent<IngameFirebaseManager>();
   }
 
   void Sounds() {

@@ -6,6 +6,7 @@
 #include "engine/Scene.h"
 #include "scenes/SceneBuilders.h"
 #include "scenes/SceneKit.h"
+#include "services/TitleFirebaseManager.h"
 #include "title/PanelSwitch.h"
 #include "title/SceneLoadButton.h"
 
@@ -14,6 +15,8 @@ namespace nt::game {
 void BuildTitle(Scene& s) {
   GameObject* exp = s.CreateObject("ExpManager");
   exp->AddComponent<ExpManager>();
+  // Every title visit checks the analytics service and initialises it.
+  s.CreateObject("TitleFirebaseManager")->AddComponent<TitleFirebaseManager>();
 
   GameObject* cam = s.CreateObject("Main Camera");
   auto* camera = cam->AddComponent<Camera>();

@@ -2,16 +2,21 @@
 
 #include <gtest/gtest.h>
 
+#include <stdlib.h>
+
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
 #include "app/RunOptions.h"
 #include "app/Runner.h"
 #include "engine/PrefsStore.h"
+#include "platform/AnalyticsLog.h"
 
 namespace nt::app {
 namespace {
@@ -42,6 +47,24 @@ class RunnerTest : public ::testing::Test {
 
   std::filesystem::path dir_;
 };
+
+std::string ReadText(const std::filesystem::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+// Whether an outside JSON tool reads the file (true when there is no python3
+// to ask: the parse in the test itself still runs).
+bool JsonToolReads(const std::filesystem::path& p, bool linePerObject) {
+  if (std::system("command -v python3 >/dev/null 2>&1") != 0) return true;
+  const std::string cmd = linePerObject
+                              ? "python3 -c 'import json,sys; [json.loads(l) for l in open(sys.argv[1])]' '" +
+                                    p.string() + "' >/dev/null 2>&1"
+                              : "python3 -m json.tool '" + p.string() + "' >/dev/null 2>&1";
+  return std::system(cmd.c_str()) == 0;
+}
 
 TEST_F(RunnerTest, HeadlessRunReportsFramesScenesAndLogCounts) {
   std::ostringstream out;
@@ -194,6 +217,80 @@ TEST_F(RunnerTest, TheReportListsEveryStageEntryOfAHighScoringRun) {
   }
   EXPECT_EQ(report["run"]["colorState"], stages.back()["stage"]);
   EXPECT_TRUE(report["run"]["maxPlayerSpeed"].is_number());
+}
+
+// Boot to title: the boot scene signs in, the title checks and initialises
+// analytics, and both leave files any JSON tool reads.
+TEST_F(RunnerTest, BootToTitleSignsInAndInitialisesAnalytics) {
+  std::ostringstream out;
+  ASSERT_EQ(RunGame(Headless(360), out), 0);
+  auto report = nlohmann::json::parse(out.str());
+  EXPECT_EQ(report["scenes"], nlohmann::json({"Boot", "Title"}));
+  EXPECT_EQ(report.at("services"), nlohmann::json({{"signedIn", true}, {"analytics", "Available"}}));
+  EXPECT_EQ(report.at("events"), nlohmann::json::array());
+  EXPECT_EQ(report.at("leaderboard").at("id"), "neon_tunnel_high_score");
+  EXPECT_EQ(report["log"]["error"], 0);
+
+  const auto data = dir_ / "data";
+  const auto records = platform::AnalyticsLog::ReadRecords(ReadText(data / "analytics.jsonl"));
+  std::vector<std::string> types;
+  for (const auto& r : records) types.push_back(r.at("type"));
+  EXPECT_EQ(types, (std::vector<std::string>{"status", "collection", "user_property", "user_id", "session_settings",
+                                             "session_settings"}));
+  EXPECT_EQ(records.at(0).at("status"), "Available");
+  EXPECT_TRUE(JsonToolReads(data / "analytics.jsonl", true));
+  EXPECT_TRUE(JsonToolReads(data / "leaderboard.json", false));
+  auto board = nlohmann::json::parse(ReadText(data / "leaderboard.json"));
+  EXPECT_TRUE(board.at("player").at("id").get<std::string>().starts_with("local-"));
+}
+
+TEST_F(RunnerTest, OfflineTheSignInFailsSilently) {
+  RunOptions o = Headless(360);
+  o.offline = true;
+  std::ostringstream out;
+  ASSERT_EQ(RunGame(o, out), 0);
+  auto report = nlohmann::json::parse(out.str());
+  EXPECT_EQ(report["services"]["signedIn"], false);
+  EXPECT_EQ(report["services"]["analytics"], "Available");
+  EXPECT_EQ(report["dialogs"], nlohmann::json::array());
+  EXPECT_EQ(report["log"]["error"], 0);
+  EXPECT_EQ(report["log"]["warning"], 0);
+  EXPECT_FALSE(std::filesystem::exists(dir_ / "data" / "leaderboard.json")) << "no profile was made";
+}
+
+TEST_F(RunnerTest, OptedOutOfAnalyticsNothingIsWritten) {
+  RunOptions o = Headless(360);
+  o.noAnalytics = true;
+  std::ostringstream out;
+  ASSERT_EQ(RunGame(o, out), 0);
+  auto report = nlohmann::json::parse(out.str());
+  EXPECT_EQ(report["services"]["analytics"], "UnavailableDisabled");
+  EXPECT_EQ(report["services"]["signedIn"], true);
+  EXPECT_FALSE(std::filesystem::exists(dir_ / "data" / "analytics.jsonl"));
+}
+
+TEST_F(RunnerTest, TheServiceSwitchesComeFromTheEnvironmentToo) {
+  const struct {
+    const char* offline;
+    const char* noAnalytics;
+    bool wantOffline;
+    bool wantNoAnalytics;
+  } cases[] = {
+      {nullptr, nullptr, false, false}, {"1", nullptr, true, false}, {nullptr, "1", false, true},
+      {"0", "0", false, false},         {"yes", "", false, false},   {"1", "1", true, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.offline ? c.offline : "-") + " " + (c.noAnalytics ? c.noAnalytics : "-"));
+    auto set = [](const char* name, const char* v) { v ? ::setenv(name, v, 1) : ::unsetenv(name); };
+    set("NEON_TUNNEL_OFFLINE", c.offline);
+    set("NEON_TUNNEL_NO_ANALYTICS", c.noAnalytics);
+    RunOptions o;
+    ApplyServiceEnvironment(o);
+    EXPECT_EQ(o.offline, c.wantOffline);
+    EXPECT_EQ(o.noAnalytics, c.wantNoAnalytics);
+  }
+  ::unsetenv("NEON_TUNNEL_OFFLINE");
+  ::unsetenv("NEON_TUNNEL_NO_ANALYTICS");
 }
 
 }  // namespace

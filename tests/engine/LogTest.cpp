@@ -2,7 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
 #include <memory>
+#include <string>
+#include <thread>
+#include <vector>
 
 #include "engine/Log.h"
 
@@ -42,6 +48,57 @@ TEST(LogTest, CountsEveryLevelAndFeedsEverySink) {
   EXPECT_EQ(log.count(LogLevel::Error), 2);
   log.ResetCounts();
   EXPECT_EQ(log.count(LogLevel::Error), 0);
+}
+
+// A worker thread (the analytics check) writes while the main thread does:
+// every line arrives whole, once, and is counted.
+TEST(LogTest, LinesFromSeveralThreadsArriveWholeAndCounted) {
+  Log log;
+  auto capture = std::make_shared<CaptureLogSink>();
+  log.AddSink(capture);
+  const auto path = std::filesystem::temp_directory_path() /
+                    ("nt_log_threads_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + ".log");
+  std::filesystem::remove(path);
+  log.AddSink(std::make_shared<FileLogSink>(path.string()));
+
+  constexpr int kThreads = 4;
+  constexpr int kLines = 500;
+  std::vector<std::thread> threads;
+  for (int t = 0; t < kThreads; ++t) {
+    threads.emplace_back([&log, t] {
+      for (int i = 0; i < kLines; ++i) {
+        if (i % 2 == 0) {
+          log.Info("thread {} line {} of a reasonably long text", t, i);
+        } else {
+          log.Warning("thread {} line {} of a reasonably long text", t, i);
+        }
+      }
+    });
+  }
+  for (auto& th : threads) th.join();
+
+  EXPECT_EQ(log.count(LogLevel::Info), kThreads * kLines / 2);
+  EXPECT_EQ(log.count(LogLevel::Warning), kThreads * kLines / 2);
+  ASSERT_EQ(capture->entries().size(), static_cast<size_t>(kThreads * kLines));
+  std::vector<int> next(kThreads, 0);
+  for (const auto& e : capture->entries()) {
+    int t = -1, i = -1;
+    ASSERT_EQ(std::sscanf(e.text.c_str(), "thread %d line %d of", &t, &i), 2) << e.text;
+    ASSERT_TRUE(t >= 0 && t < kThreads);
+    EXPECT_EQ(i, next[static_cast<size_t>(t)]++) << "each thread's lines keep their order";
+  }
+
+  log.ClearSinks();  // closes the file
+  std::ifstream in(path);
+  std::string line;
+  int lines = 0;
+  while (std::getline(in, line)) {
+    ++lines;
+    EXPECT_TRUE(line.starts_with("[info] thread ") || line.starts_with("[warning] thread ")) << line;
+    EXPECT_TRUE(line.ends_with(" of a reasonably long text")) << line;
+  }
+  EXPECT_EQ(lines, kThreads * kLines);
+  std::filesystem::remove(path);
 }
 
 }  // namespace
