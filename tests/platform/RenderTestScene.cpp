@@ -1,6 +1,7 @@
 #include "platform/RenderTestScene.h"
 
 #include <cstdlib>
+#include <string_view>
 
 #include "engine/Camera.h"
 #include "engine/Canvas.h"
@@ -20,6 +21,13 @@ void UseSoftwareGl() {
   // Keep whatever the caller set; otherwise software GL, no window system.
   setenv("LIBGL_ALWAYS_SOFTWARE", "1", 0);
   setenv("EGL_PLATFORM", "surfaceless", 0);
+}
+
+bool SkippedGraphicsFail() {
+  const char* ci = std::getenv("CI");
+  if (!ci || !*ci) return false;
+  const std::string_view v(ci);
+  return v != "0" && v != "false" && v != "FALSE" && v != "False";
 }
 
 platform::FrontEnd* SharedOffscreenFrontEnd() {

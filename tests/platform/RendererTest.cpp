@@ -29,7 +29,7 @@ platform::GlesRenderer::Stats LastStats() { return SharedOffscreenFrontEnd()->re
 class RenderTestSceneTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (!SharedOffscreenFrontEnd()) GTEST_SKIP() << "no OpenGL ES 3 context (software or GPU) on this machine";
+    NT_REQUIRE_GL(SharedOffscreenFrontEnd(), "no OpenGL ES 3 context (software or GPU) on this machine");
     engine.screen().SetSize(1280, 720);
     engine.RegisterScene("RenderTest", [this](Scene& s) { RenderTestScene::Build(s, &scene); });
     engine.LoadScene("RenderTest");
@@ -115,7 +115,7 @@ TEST_F(RenderTestSceneTest, ResizingTheTargetKeepsDrawing) {
 class ShaderTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (!SharedOffscreenFrontEnd()) GTEST_SKIP() << "no OpenGL ES 3 context (software or GPU) on this machine";
+    NT_REQUIRE_GL(SharedOffscreenFrontEnd(), "no OpenGL ES 3 context (software or GPU) on this machine");
     engine.screen().SetSize(320, 180);
   }
   // Builds the scene: a camera and, unless the mesh is null, one object.
