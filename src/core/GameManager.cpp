@@ -9,8 +9,6 @@
 #include "engine/Log.h"
 #include "engine/PrefsStore.h"
 #include "engine/Screen.h"
-#include "player/PlayerController.h"
-#include "spawn/AudioManager.h"
 
 namespace nt::game {
 
@@ -41,7 +39,7 @@ void GameManager::OnStart() {
   playerExp = prefs.GetInt(PLAYER_EXP_KEY, 0);
   addScoreBreak = prefs.GetInt(PLAYER_ADD_SCORE_KEY, 100);
 
-  SetAuraEffect();
+  auraReplayPending_ = true;
 }
 
 void GameManager::CopyArchetype(int row) {
@@ -69,7 +67,7 @@ void GameManager::LoadPlayer(int playerNum) { CopyArchetype(playerNum); }
 
 void GameManager::SetAuraEffect() {
   int best = EncryptedPrefs::LoadInt(ENCRYPTED_PLAYER_COLOR_STATE_KEY, 0);
-  PlayerController* player = PlayerController::Instance();
+  AuraEffectPlayer* player = auraEffects_.Get(scene());
   if (!player) return;
   for (int i = 0; i < best; ++i) player->PlayPlayerAuraEffect(i);
 }
@@ -90,6 +88,10 @@ void GameManager::EndOfPlay() {
 
 void GameManager::OnUpdate() {
   const float t = time().deltaTime;
+  if (auraReplayPending_) {
+    auraReplayPending_ = false;
+    SetAuraEffect();
+  }
 
   // 1. Start ramp (the literal -5, not minPlayerSpeed).
   if (playerSpeed > -5 && !reviveFlag) {
@@ -140,7 +142,7 @@ void GameManager::OnUpdate() {
     EndOfPlay();
   }
   // 12.
-  if (AudioManager* audio = AudioManager::Instance()) audio->UpdatePitchSEWarp();
+  if (RunSounds* sounds = sounds_.Get(scene())) sounds->UpdatePitchSEWarp();
   // 13.
   if (gameState == 0 && !reviveFlag) lastPlayerSpeed = playerSpeed;
   // 14. Obstacle clean-up timer.
