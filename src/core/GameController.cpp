@@ -37,7 +37,7 @@ void GameController::OnUpdate() {
   FadeCurtain* curtain = curtain_.Get(scene());
   if (!gm) return;
 
-  // 1. Opening fade; the warp rises from 0 to 0.2 as the curtain opens.
+  // Opening fade; the warp rises from 0 to 0.2 as the curtain opens.
   if (startFlag && curtain) {
     curtain->OpenCurtain();
     if (curtain->CurtainAlpha() <= 0) {
@@ -46,23 +46,23 @@ void GameController::OnUpdate() {
     }
     if (RunSounds* sounds = sounds_.Get(scene())) sounds->UpdateVolumeSEWarp((1 - curtain->CurtainAlpha()) * 0.2f);
   }
-  // 2. The gray curtain reacts while the run is over, until a restart.
+  // The gray curtain reacts while the run is over, until a restart.
   if (gm->gameState == 1 && !restartFlag && buttonGrayCurtain) buttonGrayCurtain->SetEnabled(true);
-  // 3.
+  // Tilt steering.
   UserInterfaceGyro();
-  // 4. Keyboard speed aid.
+  // Keyboard speed aid.
   const Input& in = input();
   playerSpeedAcc = time().deltaTime * playerSpeedAccBase;
   if (in.GetKey(Key::Up)) gm->playerSpeed += playerSpeedAcc * 5;
   if (in.GetKey(Key::Down)) gm->playerSpeed = 0;
-  // 5. Fastest-speed clamp.
+  // Fastest-speed clamp.
   if (gm->playerSpeed < gm->maxPlayerSpeed) gm->playerSpeed = gm->maxPlayerSpeed;
-  // 6. Restart.
+  // Restart: close the curtain, then load the run again.
   if (restartFlag && curtain) {
     curtain->CloseCurtain();
     if (curtain->CurtainAlpha() >= 1) engine().LoadScene("InGameTest");
   }
-  // 7. Back to the title through the second boot scene.
+  // Back to the title through the second boot scene.
   if (goTitleFlag && curtain) {
     curtain->CloseCurtain();
     if (curtain->CurtainAlpha() >= 1) engine().LoadScene("InitSecond");
