@@ -1,6 +1,7 @@
 #pragma once
 // Chooses and installs the backends of a run. Headless backends are complete:
-// they keep state and record what they are asked.
+// they keep state and record what they are asked (sounds, vibrations, and
+// the frames to draw: RecordingRenderer).
 
 namespace nt {
 class Engine;

@@ -6,6 +6,8 @@
 
 #include "engine/Engine.h"
 #include "engine/Scene.h"
+#include "scenes/GameAssets.h"
+#include "scenes/GameShaders.h"
 #include "scenes/SceneBuilders.h"
 #include "services/Dialog.h"
 #include "ui/CurtainController.h"
@@ -19,6 +21,10 @@ double Tidy(double v) { return std::round(v * 1e6) / 1e6; }
 }  // namespace
 
 void GameSession::Install(Engine& engine) {
+  // The game's own look: its shaders and meshes, known to the renderer before
+  // the first scene draws.
+  shaders::RegisterGameShaders(engine.shaders());
+  GameAssets::Get().RegisterMeshes(engine.meshes());
   engine.RegisterScene(std::string(kBootScene), BuildBoot);
   engine.RegisterScene(kInitSecondScene, BuildInitSecond);
   engine.RegisterScene(kTitleScene, BuildTitle);

@@ -116,6 +116,7 @@ class ShaderTest : public ::testing::Test {
  protected:
   void SetUp() override {
     NT_REQUIRE_GL(SharedOffscreenFrontEnd(), "no OpenGL ES 3 context (software or GPU) on this machine");
+    game::shaders::RegisterGameShaders(engine.shaders());
     engine.screen().SetSize(320, 180);
   }
   // Builds the scene: a camera and, unless the mesh is null, one object.
@@ -167,7 +168,7 @@ class StageShaderTest : public ShaderTest, public ::testing::WithParamInterface<
 // depth.
 TEST_P(StageShaderTest, ShowsTheColourTheTransitionHasReached) {
   const StageCase& c = GetParam();
-  auto m = assets.NewMaterial(shaders::kStage);
+  auto m = assets.NewMaterial(game::shaders::kStage);
   m->SetColor("_Color", kRed);
   m->SetColor("_SecondaryColor", kGreen);
   m->SetInt("_SeparationPattern", c.pattern);
@@ -202,7 +203,7 @@ INSTANTIATE_TEST_SUITE_P(Transitions, StageShaderTest,
 // Inside the tunnel a sweep halfway shows the new colour near the camera
 // and the old one down the tunnel.
 TEST_F(ShaderTest, ASweepRacesDownTheTunnel) {
-  auto m = assets.NewMaterial(shaders::kStage);
+  auto m = assets.NewMaterial(game::shaders::kStage);
   m->SetColor("_Color", kRed);
   m->SetColor("_SecondaryColor", kGreen);
   m->SetInt("_SeparationPattern", 0);
@@ -216,7 +217,7 @@ TEST_F(ShaderTest, ASweepRacesDownTheTunnel) {
 }
 
 TEST_F(ShaderTest, TheTitleBackgroundLightsUpInItsSecondaryColour) {
-  auto m = assets.NewMaterial(shaders::kTitleBackground);
+  auto m = assets.NewMaterial(game::shaders::kTitleBackground);
   m->SetColor("_SecondaryColor", kBlue);
   m->SetInt("_SeparationPattern", 0);
   m->SetFloat("_SeparationPosition", -15);
