@@ -6,10 +6,12 @@
 #include "engine/Engine.h"
 #include "engine/Graphic.h"
 #include "engine/LineRenderer.h"
+#include "engine/Log.h"
 #include "engine/Material.h"
 #include "engine/MeshFilter.h"
 #include "engine/Renderer.h"
 #include "engine/Scene.h"
+#include "engine/ShaderRegistry.h"
 #include "engine/Shaders.h"
 #include "engine/Texture.h"
 #include "platform/FrameCheck.h"
@@ -230,6 +232,61 @@ TEST_F(ShaderTest, TheTitleBackgroundLightsUpInItsSecondaryColour) {
   EXPECT_LT(Showing(half, kBlue, {0.6f, 0, 1, 1}), 0.01f);
   m->SetFloat("_SeparationPosition", 15);
   EXPECT_GT(Showing(Frame("title-lit"), kBlue), 0.95f);
+}
+
+// A shader the game registers: its properties reach their uniforms (a
+// missing one reads its default) and the switch picks the second program.
+TEST_F(ShaderTest, ARegisteredShaderReadsItsPropertiesAndItsSwitch) {
+  using Kind = ShaderSource::Property::Kind;
+  ShaderSource s;
+  s.name = "Test/Mix";
+  s.fragment = R"(
+precision highp float;
+uniform vec4 _Tint;
+uniform float _Amount;
+out vec4 fragColor;
+void main() {
+#if BLUE
+  fragColor = vec4(0.0, 0.0, _Amount, 1.0);
+#else
+  fragColor = vec4(_Tint.rgb * _Amount, 1.0);
+#endif
+}
+)";
+  s.properties = {{"_Tint", Kind::Color, {1, 0, 0, 1}}, {"_Amount", Kind::Float, {1, 0, 0, 0}}};
+  s.variantDefine = "BLUE";
+  s.variantProperty = "_Blue";
+  s.opaque = true;
+  engine.shaders().Register(s);
+  auto m = std::make_shared<Material>("Test/Mix", "mix");
+  Load(m, assets.quadMesh);
+  EXPECT_GT(Showing(Frame("custom-default"), kRed), 0.95f);
+  m->SetColor("_Tint", {0, 255, 0, 1});  // clamped like every colour
+  EXPECT_GT(Showing(Frame("custom-green"), kGreen), 0.95f);
+  m->SetFloat("_Amount", 0);
+  EXPECT_EQ(Measure(Frame("custom-none"), kAll).maxBrightness, 0.0f);
+  m->SetFloat("_Amount", 1);
+  m->SetInt("_Blue", 1);
+  EXPECT_GT(Showing(Frame("custom-blue"), kBlue), 0.95f);
+}
+
+TEST_F(ShaderTest, AShaderThatDoesNotCompileDrawsAsAPlainColourAndSaysSoOnce) {
+  ShaderSource s;
+  s.name = "Test/Broken";
+  s.fragment = "this is not a shader";
+  engine.shaders().Register(s);
+  auto m = std::make_shared<Material>("Test/Broken", "broken");
+  m->SetColor(kGreen);
+  auto capture = std::make_shared<CaptureLogSink>();
+  GlobalLog().AddSink(capture);
+  Load(m, assets.quadMesh);
+  const platform::Image first = Frame("broken-1");
+  const platform::Image second = Frame("broken-2");
+  GlobalLog().RemoveSink(capture.get());
+  EXPECT_GT(Showing(first, kGreen), 0.95f);
+  EXPECT_GT(Showing(second, kGreen), 0.95f);
+  EXPECT_EQ(capture->Count(LogLevel::Error), 1);
+  EXPECT_TRUE(capture->Contains("Shader Test/Broken does not compile"));
 }
 
 TEST_F(ShaderTest, TheTintColourDrivesAnAdditiveShell) {
