@@ -2,7 +2,8 @@
 // here unless the caller set it): a frame of the "InGameTest" run scene
 // rendered offscreen, with its 888 x 500 target shown 1:1 (screen 888 x 500)
 // and scaled up to 1280 x 720 and 1920 x 1080, against a frame that only clears and
-// presents at the same size. Reported per frame:
+// presents at the same size; and, without GL, the same frame described by the
+// engine and kept by the headless recording renderer. Reported per frame:
 //   Time / CPU        wall and main-thread CPU time of render + finish
 //   process_cpu_ms    CPU time of every thread (llvmpipe rasterises on its own)
 //   allocs_per_frame  heap allocations of our code while rendering (expect 0)
@@ -18,10 +19,13 @@
 
 #include "AllocationCounter.h"
 #include "engine/Engine.h"
+#include "engine/EngineServices.h"
 #include "engine/PrefsStore.h"
+#include "engine/RenderBackend.h"
 #include "platform/FrontEnd.h"
 #include "platform/GlesRenderer.h"
 #include "platform/HeadlessPlatform.h"
+#include "platform/RecordingRenderer.h"
 #include "scenes/GameAssets.h"
 #include "scenes/GameSession.h"
 #include "scenes/SceneBuilders.h"
@@ -120,6 +124,25 @@ void BM_ClearAndPresent(benchmark::State& state) {
   Report(state, ProcessCpuMs() - cpu0, allocations, fe->renderer().stats().drawCalls);
 }
 
+// The engine's half of a frame: describing the run scene, and the headless
+// backend copying what it asks for (a headless run renders every frame).
+void BM_DescribeAndRecordRunFrame(benchmark::State& state) {
+  RunScene run(1920, 1080);
+  for (int i = 0; i < 3; ++i) run.engine.Render();
+  uint64_t allocations = 0;
+  for (auto _ : state) {
+    const uint64_t before = bench::AllocationCount();
+    bench::ArmAllocationTrap(true);
+    run.engine.Render();
+    bench::ArmAllocationTrap(false);
+    allocations += bench::AllocationCount() - before;
+  }
+  state.counters["allocs_per_frame"] = bench::PerIteration(state, allocations);
+  auto* recorded = static_cast<platform::RecordingRenderer*>(run.engine.services().Get<RenderBackend>());
+  state.counters["draws"] = static_cast<double>(recorded->draws().size());
+}
+
+BENCHMARK(BM_DescribeAndRecordRunFrame)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ClearAndPresent)->Args({888, 500})->Args({1280, 720})->Args({1920, 1080})->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_RenderRunFrame)->Args({888, 500})->Args({1280, 720})->Args({1920, 1080})->Unit(benchmark::kMillisecond)->UseRealTime();
 

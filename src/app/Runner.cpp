@@ -131,6 +131,9 @@ int RunGame(const RunOptions& options, std::ostream& out) {
     platform::InstallHeadlessBackends(engine);
   }
   platform::InstallLocalServices(engine, {options.dataDir, options.offline, options.noAnalytics});
+  // With a front end its GL renderer draws the frames; headless, the
+  // recording renderer keeps them.
+  if (frontEnd) frontEnd->InstallRenderer(engine);
   game::GameSession session;
   session.Install(engine);
 
@@ -159,6 +162,8 @@ int RunGame(const RunOptions& options, std::ostream& out) {
     for (; (!options.frames || frame < *options.frames) && !(shot && frame >= options.atFrame); ++frame) {
       feed(frame);
       engine.Step(dt);
+      // A screenshot draws only its one frame, at the end.
+      if (!shot) engine.Render();
     }
     if (shot) {
       if (frame < options.atFrame) {

@@ -8,8 +8,6 @@
 #include "engine/Engine.h"
 #include "engine/Input.h"
 #include "engine/PrefsStore.h"
-#include "spawn/AudioManager.h"
-#include "ui/CurtainController.h"
 
 namespace nt::game {
 
@@ -19,13 +17,11 @@ void GameController::SetRestartAndTitleEnabled(bool enabled) {
 }
 
 void GameController::PlayTap() {
-  if (AudioManager* audio = AudioManager::Instance()) {
-    if (audio->SETap) audio->SETap->Play();
-  }
+  if (RunSounds* sounds = sounds_.Get(scene())) sounds->PlaySETap();
 }
 
 void GameController::OnStart() {
-  if (CurtainController* curtain = CurtainController::Instance()) curtain->curtainAlpha = 1;
+  if (FadeCurtain* curtain = curtain_.Get(scene())) curtain->SetCurtainAlpha(1);
 
   if (buttonInGameRestart) buttonInGameRestart->AddListener([this] { UserInterfaceTapInGameRestart(); });
   if (buttonGrayCurtain) buttonGrayCurtain->AddListener([this] { UserInterfaceGrayButton(); });
@@ -41,40 +37,38 @@ void GameController::OnStart() {
 
 void GameController::OnUpdate() {
   GameManager* gm = GameManager::Instance();
-  CurtainController* curtain = CurtainController::Instance();
+  FadeCurtain* curtain = curtain_.Get(scene());
   if (!gm) return;
 
-  // 1. Opening fade; the warp rises from 0 to 0.2 as the curtain opens.
+  // Opening fade; the warp rises from 0 to 0.2 as the curtain opens.
   if (startFlag && curtain) {
     curtain->OpenCurtain();
-    if (curtain->curtainAlpha <= 0) {
+    if (curtain->CurtainAlpha() <= 0) {
       startFlag = false;
       SetRestartAndTitleEnabled(true);
     }
-    if (AudioManager* audio = AudioManager::Instance()) {
-      if (audio->SEWarp) audio->SEWarp->SetVolume((1 - curtain->curtainAlpha) * 0.2f);
-    }
+    if (RunSounds* sounds = sounds_.Get(scene())) sounds->UpdateVolumeSEWarp((1 - curtain->CurtainAlpha()) * 0.2f);
   }
-  // 2. The gray curtain reacts while the run is over, until a restart.
+  // The gray curtain reacts while the run is over, until a restart.
   if (gm->gameState == 1 && !restartFlag && buttonGrayCurtain) buttonGrayCurtain->SetEnabled(true);
-  // 3.
+  // Tilt steering.
   UserInterfaceGyro();
-  // 4. Keyboard speed aid.
+  // Keyboard speed aid.
   const Input& in = input();
   playerSpeedAcc = time().deltaTime * playerSpeedAccBase;
   if (in.GetKey(Key::Up)) gm->playerSpeed += playerSpeedAcc * 5;
   if (in.GetKey(Key::Down)) gm->playerSpeed = 0;
-  // 5. Fastest-speed clamp.
+  // Fastest-speed clamp.
   if (gm->playerSpeed < gm->maxPlayerSpeed) gm->playerSpeed = gm->maxPlayerSpeed;
-  // 6. Restart.
+  // Restart: close the curtain, then load the run again.
   if (restartFlag && curtain) {
     curtain->CloseCurtain();
-    if (curtain->curtainAlpha >= 1) engine().LoadScene("InGameTest");
+    if (curtain->CurtainAlpha() >= 1) engine().LoadScene("InGameTest");
   }
-  // 7. Back to the title through the second boot scene.
+  // Back to the title through the second boot scene.
   if (goTitleFlag && curtain) {
     curtain->CloseCurtain();
-    if (curtain->curtainAlpha >= 1) engine().LoadScene("InitSecond");
+    if (curtain->CurtainAlpha() >= 1) engine().LoadScene("InitSecond");
   }
 }
 

@@ -3,8 +3,11 @@
 // fastest-speed clamp, the opening fade, and the restart, title, go-home and
 // gray-curtain buttons, which fade the scene out and load the next one.
 
+#include "core/FadeCurtain.h"
+#include "core/RunSounds.h"
 #include "engine/Button.h"
 #include "engine/Component.h"
+#include "engine/InterfaceRef.h"
 #include "engine/Math.h"
 
 namespace nt::game {
@@ -37,6 +40,9 @@ class GameController : public Component {
  private:
   void SetRestartAndTitleEnabled(bool enabled);
   void PlayTap();
+
+  InterfaceRef<RunSounds> sounds_;
+  InterfaceRef<FadeCurtain> curtain_;
 };
 
 }  // namespace nt::game

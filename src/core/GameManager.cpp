@@ -9,8 +9,6 @@
 #include "engine/Log.h"
 #include "engine/PrefsStore.h"
 #include "engine/Screen.h"
-#include "player/PlayerController.h"
-#include "spawn/AudioManager.h"
 
 namespace nt::game {
 
@@ -41,7 +39,7 @@ void GameManager::OnStart() {
   playerExp = prefs.GetInt(PLAYER_EXP_KEY, 0);
   addScoreBreak = prefs.GetInt(PLAYER_ADD_SCORE_KEY, 100);
 
-  SetAuraEffect();
+  auraReplayPending_ = true;
 }
 
 void GameManager::CopyArchetype(int row) {
@@ -69,7 +67,7 @@ void GameManager::LoadPlayer(int playerNum) { CopyArchetype(playerNum); }
 
 void GameManager::SetAuraEffect() {
   int best = EncryptedPrefs::LoadInt(ENCRYPTED_PLAYER_COLOR_STATE_KEY, 0);
-  PlayerController* player = PlayerController::Instance();
+  AuraEffectPlayer* player = auraEffects_.Get(scene());
   if (!player) return;
   for (int i = 0; i < best; ++i) player->PlayPlayerAuraEffect(i);
 }
@@ -90,60 +88,65 @@ void GameManager::EndOfPlay() {
 
 void GameManager::OnUpdate() {
   const float t = time().deltaTime;
+  if (auraReplayPending_) {
+    auraReplayPending_ = false;
+    SetAuraEffect();
+  }
 
-  // 1. Start ramp (the literal -5, not minPlayerSpeed).
+  // The rules below run in this order; later ones see what earlier ones wrote.
+  // Start ramp (the literal -5, not minPlayerSpeed).
   if (playerSpeed > -5 && !reviveFlag) {
     playerSpeed = Lerp(0.0f, -5.0f, gameStartLerpVal);
     gameStartLerpVal += t;
   }
-  // 2.
+  // The spawn counters advance with the speed after the ramp.
   const float v = playerSpeed / 100;
-  // 3. Gem counter.
+  // Gem counter.
   distanceVal += v * t * -60;
   if (distanceVal > appearFreqCnt && gameState == 0) {
     distanceVal = 0;
     appearFlag = true;
   }
-  // 4. Obstacle counter, from 500 points on.
+  // Obstacle counter, from 500 points on.
   if (score >= 500) distanceValObs += (playerSpeed / -100) * t * 60;
   if (distanceValObs > appearFreqCntObs && gameState == 0) {
     distanceValObs = 0;
     appearFlagObs = true;
   }
-  // 5. Bonus counter.
+  // Bonus counter.
   distanceValBonus += (playerSpeed / -100) * t * 60;
   if (distanceValBonus > appearFreqCntBonus && gameState == 0) {
     distanceValBonus = 0;
     appearFlagBonus = true;
   }
-  // 6. End of a bonus run.
+  // End of a bonus run: one gem past its length.
   if (appearBonusGemsNum > maxBonusGems) {
     appearFlagBonus = false;
     appearBonusGemsNum = 0;
     deleteObject = true;
   }
-  // 7. No bonus run before the first points.
+  // No bonus run before the first points.
   if (score == 0) appearFlagBonus = false;
-  // 8. Score easing over half a second.
+  // Score easing over half a second.
   lerp = std::min(lerp + 2 * t, 1.0f);
   score = TruncToInt(Lerp(static_cast<float>(beforeScore), static_cast<float>(addScoreTmp), lerp));
   if (score == addScoreTmp) beforeScore = score;
-  // 9.
+  // The shown score never goes below 0; the true score may.
   if (score < 0) score = 0;
-  // 10. Speed floor.
+  // Speed floor.
   if (playerSpeed > minPlayerSpeed) playerSpeed = minPlayerSpeed;
-  // 11. End of play.
+  // End of play: no life left, or any state but playing.
   if (playerLife <= 0) {
     gameState = 2;
     EndOfPlay();
   } else if (gameState != 0) {
     EndOfPlay();
   }
-  // 12.
-  if (AudioManager* audio = AudioManager::Instance()) audio->UpdatePitchSEWarp();
-  // 13.
+  // The warp loop follows the speed.
+  if (RunSounds* sounds = sounds_.Get(scene())) sounds->UpdatePitchSEWarp();
+  // The speed a revive returns to: that of the last frame played before the first end.
   if (gameState == 0 && !reviveFlag) lastPlayerSpeed = playerSpeed;
-  // 14. Obstacle clean-up timer.
+  // Obstacle clean-up timer.
   if (deleteObject) {
     deleteObjectSetFalseCnt += t;
     if (deleteObjectSetFalseCnt >= 2) {
@@ -151,7 +154,7 @@ void GameManager::OnUpdate() {
       deleteObjectSetFalseCnt = 0;
     }
   }
-  // 15. Bonus clean-up timer.
+  // Bonus clean-up timer.
   if (deleteBonus) {
     deleteBonusSetFalseCnt += t;
     if (deleteBonusSetFalseCnt >= 1) {
@@ -159,7 +162,7 @@ void GameManager::OnUpdate() {
       deleteBonusSetFalseCnt = 0;
     }
   }
-  // 16. Revive acceleration, after the floor: climbs from 0 back to the
+  // Revive acceleration, after the floor: climbs from 0 back to the
   // speed the run had.
   if (accSpeed) {
     accSpeedCnt += t * 0.5f;

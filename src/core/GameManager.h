@@ -9,6 +9,9 @@
 //
 // gameState: 0 playing, 1 run over, 2 game over by life, 3 and 1000 paused.
 
+#include "core/AuraEffectPlayer.h"
+#include "core/RunSounds.h"
+#include "engine/InterfaceRef.h"
 #include "engine/Math.h"
 #include "engine/SingletonComponent.h"
 
@@ -96,6 +99,12 @@ class GameManager : public SingletonComponent<GameManager> {
  private:
   void CopyArchetype(int row);
   void EndOfPlay();
+
+  InterfaceRef<AuraEffectPlayer> auraEffects_;
+  InterfaceRef<RunSounds> sounds_;
+  // The start step's aura replay waits for the first frame: the player's own
+  // start step stops every ring, and either may start first.
+  bool auraReplayPending_ = false;
 };
 
 }  // namespace nt::game

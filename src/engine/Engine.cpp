@@ -6,6 +6,9 @@
 #include "engine/EngineServices.h"
 #include "engine/Log.h"
 #include "engine/PhysicsWorld.h"
+#include "engine/RenderBackend.h"
+#include "engine/RenderFrame.h"
+#include "engine/RenderFrameBuilder.h"
 #include "engine/Routine.h"
 #include "engine/Scene.h"
 
@@ -15,7 +18,11 @@ namespace {
 Engine* g_current = nullptr;
 }
 
-Engine::Engine(uint64_t seed) : random_(seed), services_(std::make_unique<EngineServices>()) {
+Engine::Engine(uint64_t seed)
+    : random_(seed),
+      frame_(std::make_unique<RenderFrame>()),
+      frameBuilder_(std::make_unique<RenderFrameBuilder>()),
+      services_(std::make_unique<EngineServices>()) {
   MakeCurrent();
 }
 
@@ -88,6 +95,19 @@ Engine::EventScope::~EventScope() {
   std::string name = std::move(engine_.pendingScene_);
   engine_.pendingScene_.clear();
   engine_.ApplySceneLoad(name);
+}
+
+const RenderFrame& Engine::DescribeFrame() {
+  MakeCurrent();
+  frameBuilder_->Build(scene_.get(), screen_, shaders_, meshes_, *frame_);
+  frame_->frameCount = time_.frameCount;
+  return *frame_;
+}
+
+void Engine::Render() {
+  RenderBackend* backend = services_->Get<RenderBackend>();
+  if (!backend) return;
+  backend->Render(DescribeFrame());
 }
 
 void Engine::AddFrameEndHook(std::function<void(Engine&)> hook) { frameEndHooks_.push_back(std::move(hook)); }

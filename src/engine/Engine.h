@@ -7,7 +7,8 @@
 //   3. per-frame steps of active components
 //   4. timed routines, then the scene systems (tweens, particles)
 //   5. end of frame: destroyed objects go, then a pending scene load applies
-// Rendering (front end only) follows Step, outside the engine.
+// Rendering follows Step: Render() describes the loaded scene (RenderFrame)
+// and hands it to the installed RenderBackend.
 
 #include <cstdint>
 #include <functional>
@@ -18,8 +19,10 @@
 #include <vector>
 
 #include "engine/Input.h"
+#include "engine/MeshRegistry.h"
 #include "engine/Random.h"
 #include "engine/Screen.h"
+#include "engine/ShaderRegistry.h"
 #include "engine/Time.h"
 
 namespace nt {
@@ -27,6 +30,8 @@ namespace nt {
 class Log;
 class Scene;
 class EngineServices;
+class RenderFrame;
+class RenderFrameBuilder;
 
 using SceneBuilder = std::function<void(Scene&)>;
 
@@ -50,6 +55,11 @@ class Engine {
   EngineServices& services() const { return *services_; }
   Screen& screen() { return screen_; }
   const Screen& screen() const { return screen_; }
+  // The shaders and meshes the game registered at start.
+  ShaderRegistry& shaders() { return shaders_; }
+  const ShaderRegistry& shaders() const { return shaders_; }
+  MeshRegistry& meshes() { return meshes_; }
+  const MeshRegistry& meshes() const { return meshes_; }
 
   // --- scenes ---
   void RegisterScene(std::string name, SceneBuilder builder);
@@ -85,6 +95,14 @@ class Engine {
   // Called after every frame's per-frame work, before a pending scene load.
   void AddFrameEndHook(std::function<void(Engine&)> hook);
 
+  // --- rendering ---
+  // The loaded scene as a frame to draw (valid until the next call or a
+  // scene change).
+  const RenderFrame& DescribeFrame();
+  // Describes the frame and hands it to the installed RenderBackend (none
+  // installed: nothing happens).
+  void Render();
+
  private:
   void ApplySceneLoad(const std::string& name);
 
@@ -92,6 +110,10 @@ class Engine {
   Input input_;
   Random random_;
   Screen screen_;
+  ShaderRegistry shaders_;
+  MeshRegistry meshes_;
+  std::unique_ptr<RenderFrame> frame_;
+  std::unique_ptr<RenderFrameBuilder> frameBuilder_;
   std::unique_ptr<EngineServices> services_;
   std::map<std::string, SceneBuilder, std::less<>> builders_;
   std::unique_ptr<Scene> scene_;

@@ -31,8 +31,9 @@ void GridIndices(Mesh& m, uint32_t base, int cols, int rows) {
   }
 }
 
-// One flat triangle with its own three vertices.
-void FlatTriangle(Mesh& m, const Vec3& a, const Vec3& b, const Vec3& c, const Vec3& outwardHint) {
+}  // namespace
+
+void AddFlatTriangle(Mesh& m, const Vec3& a, const Vec3& b, const Vec3& c, const Vec3& outwardHint) {
   Vec3 n = glm::cross(b - a, c - a);
   float len = glm::length(n);
   n = len > 0 ? n / len : Vec3(0, 1, 0);
@@ -49,8 +50,6 @@ void FlatTriangle(Mesh& m, const Vec3& a, const Vec3& b, const Vec3& c, const Ve
     m.indices.insert(m.indices.end(), {base, base + 1, base + 2});
   }
 }
-
-}  // namespace
 
 std::shared_ptr<Mesh> Quad(float width, float height) {
   auto m = std::make_shared<Mesh>("Quad");
@@ -172,39 +171,8 @@ std::shared_ptr<Mesh> Octahedron(float radius) {
   for (int i = 0; i < 4; ++i) {
     const Vec3& a = ring[i];
     const Vec3& b = ring[(i + 1) % 4];
-    FlatTriangle(*m, top, a, b, (top + a + b) / 3.0f);
-    FlatTriangle(*m, bottom, a, b, (bottom + a + b) / 3.0f);
-  }
-  m->MarkChanged();
-  return m;
-}
-
-std::shared_ptr<Mesh> Gem(const GemSpec& shape) {
-  const int facets = std::max(shape.facets, 3);
-  auto m = std::make_shared<Mesh>("Gem");
-  const float r = shape.radius, table = shape.radius * shape.tableRatio;
-  const Vec3 tableCentre(0, shape.crownHeight, 0), point(0, -shape.pavilionDepth, 0);
-  auto girdle = [&](int i) {
-    const float a = static_cast<float>(i) / static_cast<float>(facets) * 2 * kPi;
-    return Vec3(std::cos(a) * r, 0, std::sin(a) * r);
-  };
-  auto tableAt = [&](int i) {
-    // The table's corners sit half a facet round, so the crown gets kites.
-    const float a = (static_cast<float>(i) + 0.5f) / static_cast<float>(facets) * 2 * kPi;
-    return Vec3(std::cos(a) * table, shape.crownHeight, std::sin(a) * table);
-  };
-  for (int i = 0; i < facets; ++i) {
-    const Vec3 g0 = girdle(i), g1 = girdle(i + 1), t0 = tableAt(i - 1), t1 = tableAt(i);
-    // Table: a fan around the centre.
-    FlatTriangle(*m, tableCentre, tableAt(i), tableAt(i + 1), Vec3(0, 1, 0));
-    // Crown: a triangle up from each girdle edge and one down from each table edge.
-    const Vec3 outUp0 = glm::normalize((g0 + g1) * 0.5f) + Vec3(0, 1, 0);
-    FlatTriangle(*m, g0, g1, t1, outUp0);
-    const Vec3 outUp1 = glm::normalize(Vec3(g0.x, 0, g0.z)) + Vec3(0, 1, 0);
-    FlatTriangle(*m, g0, t1, t0, outUp1);
-    // Pavilion: down to the point.
-    const Vec3 outDown = glm::normalize((g0 + g1) * 0.5f) - Vec3(0, 0.5f, 0);
-    FlatTriangle(*m, g0, g1, point, outDown);
+    AddFlatTriangle(*m, top, a, b, (top + a + b) / 3.0f);
+    AddFlatTriangle(*m, bottom, a, b, (bottom + a + b) / 3.0f);
   }
   m->MarkChanged();
   return m;

@@ -41,18 +41,11 @@ std::shared_ptr<Mesh> Tube(const TubeSpec& shape);
 std::shared_ptr<Mesh> Torus(float majorRadius = 1, float minorRadius = 0.05f, int majorSegments = 48,
                             int minorSegments = 8);
 
+// Appends one flat-shaded triangle with its own three vertices, wound to face
+// outwardHint's side, with planar UVs from x and y.
+void AddFlatTriangle(Mesh& m, const Vec3& a, const Vec3& b, const Vec3& c, const Vec3& outwardHint);
+
 // A regular octahedron with its points at +-radius on each axis, flat shaded.
 std::shared_ptr<Mesh> Octahedron(float radius = 0.5f);
-
-struct GemSpec {
-  float radius = 0.5f;       // girdle radius
-  float crownHeight = 0.2f;  // girdle to table, along +y
-  float tableRatio = 0.55f;  // table radius / girdle radius
-  float pavilionDepth = 0.45f;  // girdle down to the point, along -y
-  int facets = 8;
-};
-// A cut gem: a flat table on top, a sloping crown, a pointed pavilion below;
-// flat shaded so each facet catches its own light.
-std::shared_ptr<Mesh> Gem(const GemSpec& shape);
 
 }  // namespace nt::mesh

@@ -1,6 +1,7 @@
 #include "engine/Scene.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cassert>
 
 #include "engine/Component.h"
@@ -11,6 +12,8 @@
 namespace nt {
 
 namespace {
+std::atomic<uint64_t> g_componentsVersion{0};
+
 // RAII guard: the engine asserts that nothing restructures a scene's
 // component list while it is being walked.
 struct IterGuard {
@@ -27,7 +30,10 @@ Scene::Scene(Engine& engine, std::string name)
       routines_(std::make_unique<RoutineScheduler>()) {
   components_.reserve(256);
   pendingStart_.reserve(256);
+  ComponentsChanged();
 }
+
+void Scene::ComponentsChanged() { componentsVersion_ = ++g_componentsVersion; }
 
 Scene::~Scene() { DestroyAll(); }
 
@@ -96,6 +102,7 @@ GameObject* Scene::Instantiate(const GameObject& original, const Vec3& position,
 
 void Scene::ComponentAttached(Component& c) {
   components_.push_back(&c);
+  ComponentsChanged();
   if (!c.attached_) {
     c.attached_ = true;
     c.OnAttach();
@@ -220,6 +227,7 @@ void Scene::CollectDestroyed() {
     }
   }
   std::erase_if(components_, [](Component* c) { return c->destroyed_; });
+  ComponentsChanged();
   std::erase_if(pendingStart_, [](Component* c) { return c->destroyed_; });
   for (auto& o : objects_) {
     auto& comps = o->components_;
@@ -239,6 +247,7 @@ void Scene::DestroyAll() {
   for (size_t i = 0; i < components_.size(); ++i) MarkDestroyed(*components_[i]);
   for (size_t i = 0; i < components_.size(); ++i) FinalDestroy(*components_[i]);
   components_.clear();
+  ComponentsChanged();
   pendingStart_.clear();
   routines_->Clear();
   // Children before parents do not matter: objects are freed together.

@@ -58,6 +58,13 @@ class Scene {
   T* FindComponent() const;
   template <class T>
   void FindComponents(std::vector<T*>& out) const;
+  // Every live component of type T, also on inactive objects, in creation order.
+  template <class T>
+  void FindComponentsIncludingInactive(std::vector<T*>& out) const;
+  // Changes whenever a component joins or leaves the scene (never repeats
+  // across scenes): lists of components made from it stay complete until it
+  // changes, though their objects' active state may.
+  uint64_t componentsVersion() const { return componentsVersion_; }
 
   // The scene's system of type T (a SceneSystem made with (Scene&)), made on
   // first use.
@@ -107,6 +114,8 @@ class Scene {
   bool pendingDestroy_ = false;
   int iterating_ = 0;
   bool suspendCreation_ = false;
+  uint64_t componentsVersion_ = 0;
+  void ComponentsChanged();
 };
 
 template <class T>
@@ -137,6 +146,14 @@ void Scene::FindComponents(std::vector<T*>& out) const {
     if (auto* t = dynamic_cast<T*>(c)) {
       if (c->gameObject().activeInHierarchy()) out.push_back(t);
     }
+  }
+}
+
+template <class T>
+void Scene::FindComponentsIncludingInactive(std::vector<T*>& out) const {
+  for (Component* c : components_) {
+    if (c->destroyed()) continue;
+    if (auto* t = dynamic_cast<T*>(c)) out.push_back(t);
   }
 }
 

@@ -9,7 +9,9 @@
 #include <thread>
 
 #include "engine/Engine.h"
+#include "engine/EngineServices.h"
 #include "engine/Log.h"
+#include "engine/RenderBackend.h"
 #include "engine/Screen.h"
 #include "platform/EglContext.h"
 #include "platform/GlesRenderer.h"
@@ -132,7 +134,7 @@ bool FrontEnd::StartRenderer(std::string* why) {
     *why = "the context is not OpenGL ES 3 (" + glRenderer_ + ")";
     return false;
   }
-  renderer_ = std::make_unique<GlesRenderer>();
+  renderer_ = std::make_shared<GlesRenderer>();
   std::string error;
   if (!renderer_->Init(&error)) {
     *why = "shaders do not compile on " + glRenderer_ + ": " + error;
@@ -267,10 +269,15 @@ void FrontEnd::Render(Engine& engine) {
     width_ = engine.screen().width();
     height_ = engine.screen().height();
     EnsureOffscreenTarget(width_, height_);
-    renderer_->Render(engine, fbo_, fboWidth_, fboHeight_);
+    renderer_->SetScreen(fbo_, fboWidth_, fboHeight_);
   } else {
-    renderer_->Render(engine, 0, width_, height_);
+    renderer_->SetScreen(0, width_, height_);
   }
+  renderer_->Render(engine.DescribeFrame());
+}
+
+void FrontEnd::InstallRenderer(Engine& engine) {
+  if (renderer_) engine.services().Set<RenderBackend>(renderer_);
 }
 
 void FrontEnd::Present() {

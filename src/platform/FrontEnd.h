@@ -12,6 +12,9 @@
 //                       the drawable size into the engine's screen
 //   engine.Step(dt)
 //   Render(e), Present(), Pace(targetFrameRate)
+// Render draws the engine's described frame (Engine::DescribeFrame) with the
+// front end's GLES renderer, whatever render backend the engine has
+// installed; InstallRenderer makes that renderer the engine's backend too.
 
 #include <chrono>
 #include <memory>
@@ -60,6 +63,9 @@ class FrontEnd {
   void SyncScreen(Engine& engine);
 
   void Render(Engine& engine);
+  // Makes this front end's renderer the engine's RenderBackend (drawing into
+  // whatever this front end last bound; Render binds it).
+  void InstallRenderer(Engine& engine);
   void Present();
   // Waits so that frames start no faster than targetFrameRate (<= 0: no cap).
   void Pace(int targetFrameRate);
@@ -92,7 +98,7 @@ class FrontEnd {
   void* glContext_ = nullptr;  // SDL_GLContext
   std::unique_ptr<EglContext> egl_;
   bool sdlVideo_ = false;
-  std::unique_ptr<GlesRenderer> renderer_;
+  std::shared_ptr<GlesRenderer> renderer_;
   std::unique_ptr<SdlInput> input_;
   Engine* inputEngine_ = nullptr;
 

@@ -1,6 +1,5 @@
 #include "platform/GlShaders.h"
 
-#include <string_view>
 #include <vector>
 
 namespace nt::platform {
@@ -55,81 +54,6 @@ out vec4 fragColor;
 void main() {
   vec4 c = texture(uMainTex, vUv) * uColor * vColor;
   fragColor = vec4(c.rgb * c.a, c.a);
-}
-)";
-
-// The two-colour stage surface, in two programs: one for the sweep, one
-// for the dissolve (software rasterisers pay for both sides of a branch).
-// uParams: y sweep position (-15..15), z dissolve threshold (0..1).
-// The sweep runs along the world's z axis (the tunnel): everything nearer
-// than the boundary already shows the new colour, so a sweep starts at the
-// player and races down the tunnel. The revealed colour's alpha sets how
-// brightly the pattern glows; the far tunnel fades into the camera's
-// background (uFade.z, a grey).
-constexpr const char* kStageFragment = R"(
-precision highp float;
-in vec2 vUv;
-in vec2 vRawUv;
-in vec3 vWorld;
-uniform sampler2D uMainTex;
-uniform sampler2D uDissolveTex;
-uniform vec4 uColor;
-uniform vec4 uColor2;
-uniform vec4 uParams;
-uniform vec4 uFade;
-uniform vec3 uCamPos;
-out vec4 fragColor;
-void main() {
-  float pattern = texture(uMainTex, vUv).r;
-#if DISSOLVE
-  float m = texture(uDissolveTex, vRawUv).r * 0.98 + 0.01;
-  float reveal = step(m, uParams.z);
-  float rim = reveal * (1.0 - smoothstep(0.0, 0.05, uParams.z - m)) * step(uParams.z, 0.995);
-#else
-  float edge = uParams.y - clamp(vWorld.z, -14.9, 14.9);
-  float reveal = step(0.0, edge);
-  float rim = (1.0 - smoothstep(0.0, 0.8, abs(edge))) * step(-14.9, uParams.y) * step(uParams.y, 14.9);
-#endif
-  vec4 c = mix(uColor, uColor2, reveal);
-  // Near-black colours keep a grey pattern and edge, so a black stage still
-  // reads as a tunnel.
-  vec3 ink = c.rgb + max(0.0, 0.3 - max(c.r, max(c.g, c.b)));
-  vec3 edge2 = uColor2.rgb + max(0.0, 0.3 - max(uColor2.r, max(uColor2.g, uColor2.b)));
-  vec3 rgb = c.rgb * 0.1 + ink * (pattern * (0.35 + 0.9 * c.a)) + edge2 * rim * 0.9;
-  float d = length(vWorld - uCamPos);
-  float fade = uFade.y > uFade.x ? 1.0 - smoothstep(uFade.x, uFade.y, d) : 1.0;
-  fragColor = vec4(mix(vec3(uFade.z), rgb, fade), 1.0);
-}
-)";
-
-// The title planes: the scrolling pattern, dim in "_Color" until the
-// light-up reveals it in "_SecondaryColor". The sweep runs across the plane
-// (its U from 0 to 1 maps to -15..15). Two programs, as for the stage.
-constexpr const char* kTitleBackgroundFragment = R"(
-precision highp float;
-in vec2 vUv;
-in vec2 vRawUv;
-uniform sampler2D uMainTex;
-uniform sampler2D uDissolveTex;
-uniform vec4 uColor;
-uniform vec4 uColor2;
-uniform vec4 uParams;
-out vec4 fragColor;
-void main() {
-  vec3 tex = texture(uMainTex, vUv).rgb;
-#if DISSOLVE
-  float m = texture(uDissolveTex, vRawUv).r * 0.98 + 0.01;
-  float reveal = step(m, uParams.z);
-  float rim = reveal * (1.0 - smoothstep(0.0, 0.05, uParams.z - m)) * step(uParams.z, 0.995);
-#else
-  float edge = uParams.y - clamp(vRawUv.x * 30.0 - 15.0, -14.9, 14.9);
-  float reveal = step(0.0, edge);
-  float rim = (1.0 - smoothstep(0.0, 0.6, abs(edge))) * step(-14.9, uParams.y) * step(uParams.y, 14.9);
-#endif
-  vec3 dim = tex * uColor.rgb * 0.3;
-  vec3 lit = tex * uColor2.rgb * (0.6 + 0.8 * uColor2.a) + uColor2.rgb * 0.06;
-  vec3 rgb = mix(dim, lit, reveal) + uColor2.rgb * rim;
-  fragColor = vec4(rgb, 1.0);
 }
 )";
 
@@ -281,19 +205,13 @@ void main() {
 }
 )";
 
-GLuint CompileStage(GLenum kind, const char* source, const char* name, std::string* error) {
+// `head` goes before the source: empty for the built-ins (which carry their
+// version line), the version line and defines for a game's shaders.
+GLuint CompileStage(GLenum kind, const char* source, const std::string& head, const std::string& name,
+                    std::string* error) {
   GLuint s = glCreateShader(kind);
-  // Sources that start without a version line get it here, with a DISSOLVE
-  // switch derived from the program's name.
-  const std::string head = std::string("#version 300 es\n#define DISSOLVE ") +
-                           (std::string_view(name).find("dissolve") != std::string_view::npos ? "1" : "0") + "\n";
-  const bool versioned = std::string_view(source).rfind("#version", 0) == 0;
   const char* parts[2] = {head.c_str(), source};
-  if (versioned) {
-    glShaderSource(s, 1, &source, nullptr);
-  } else {
-    glShaderSource(s, 2, parts, nullptr);
-  }
+  glShaderSource(s, 2, parts, nullptr);
   glCompileShader(s);
   GLint ok = 0;
   glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
@@ -302,7 +220,7 @@ GLuint CompileStage(GLenum kind, const char* source, const char* name, std::stri
     glGetShaderiv(s, GL_INFO_LOG_LENGTH, &len);
     std::vector<char> log(static_cast<size_t>(len > 1 ? len : 1));
     glGetShaderInfoLog(s, len, nullptr, log.data());
-    if (error) *error = std::string(name) + (kind == GL_VERTEX_SHADER ? " (vertex): " : " (fragment): ") + log.data();
+    if (error) *error = name + (kind == GL_VERTEX_SHADER ? " (vertex): " : " (fragment): ") + log.data();
     glDeleteShader(s);
     return 0;
   }
@@ -311,10 +229,11 @@ GLuint CompileStage(GLenum kind, const char* source, const char* name, std::stri
 
 }  // namespace
 
-bool GlShaders::Make(GlProgram& p, const char* name, const char* vertex, const char* fragment, std::string* error) {
-  GLuint vs = CompileStage(GL_VERTEX_SHADER, vertex, name, error);
+bool GlShaders::Link(GlProgram& p, const std::string& name, const char* vertex, const char* fragment,
+                     const std::string& fragmentHead, std::string* error) {
+  GLuint vs = CompileStage(GL_VERTEX_SHADER, vertex, std::string(), name, error);
   if (!vs) return false;
-  GLuint fs = CompileStage(GL_FRAGMENT_SHADER, fragment, name, error);
+  GLuint fs = CompileStage(GL_FRAGMENT_SHADER, fragment, fragmentHead, name, error);
   if (!fs) {
     glDeleteShader(vs);
     return false;
@@ -332,7 +251,7 @@ bool GlShaders::Make(GlProgram& p, const char* name, const char* vertex, const c
     glGetProgramiv(id, GL_INFO_LOG_LENGTH, &len);
     std::vector<char> log(static_cast<size_t>(len > 1 ? len : 1));
     glGetProgramInfoLog(id, len, nullptr, log.data());
-    if (error) *error = std::string(name) + " (link): " + log.data();
+    if (error) *error = name + " (link): " + log.data();
     glDeleteProgram(id);
     return false;
   }
@@ -340,27 +259,30 @@ bool GlShaders::Make(GlProgram& p, const char* name, const char* vertex, const c
   p.uMvp = glGetUniformLocation(id, "uMvp");
   p.uModel = glGetUniformLocation(id, "uModel");
   p.uCamPos = glGetUniformLocation(id, "uCamPos");
+  p.uBackground = glGetUniformLocation(id, "uBackground");
   p.uMainSt = glGetUniformLocation(id, "uMainSt");
   p.uColor = glGetUniformLocation(id, "uColor");
   p.uColor2 = glGetUniformLocation(id, "uColor2");
   p.uParams = glGetUniformLocation(id, "uParams");
-  p.uFade = glGetUniformLocation(id, "uFade");
   p.uMainTex = glGetUniformLocation(id, "uMainTex");
-  p.uDissolveTex = glGetUniformLocation(id, "uDissolveTex");
   glUseProgram(id);
   if (p.uMainTex >= 0) glUniform1i(p.uMainTex, kUnitMain);
-  if (p.uDissolveTex >= 0) glUniform1i(p.uDissolveTex, kUnitDissolve);
   glUseProgram(0);
   return true;
+}
+
+bool GlShaders::Make(GlProgram& p, const char* name, const char* vertex, const char* fragment, std::string* error) {
+  return Link(p, name, vertex, fragment, std::string(), error);
+}
+
+bool GlShaders::MakeMeshProgram(GlProgram& p, const std::string& name, const std::string& fragment,
+                                const std::string& defines, std::string* error) {
+  return Link(p, name, kMeshVertex, fragment.c_str(), "#version 300 es\n" + defines, error);
 }
 
 bool GlShaders::Build(std::string* error) {
   return Make(unlitColor, "Unlit/Color", kMeshVertex, kUnlitColorFragment, error) &&
          Make(unlitTexture, "Unlit/Texture", kMeshVertex, kUnlitTextureFragment, error) &&
-         Make(stageSweep, "Stage (sweep)", kMeshVertex, kStageFragment, error) &&
-         Make(stageDissolve, "Stage (dissolve)", kMeshVertex, kStageFragment, error) &&
-         Make(titleSweep, "TitleBackground (sweep)", kMeshVertex, kTitleBackgroundFragment, error) &&
-         Make(titleDissolve, "TitleBackground (dissolve)", kMeshVertex, kTitleBackgroundFragment, error) &&
          Make(additiveTint, "Additive/Tint", kMeshVertex, kAdditiveTintFragment, error) &&
          Make(particles, "Particles", kParticleVertex, kParticleFragment, error) &&
          Make(line, "Line/Additive", kStreamVertex, kLineFragment, error) &&
@@ -370,8 +292,7 @@ bool GlShaders::Build(std::string* error) {
 }
 
 void GlShaders::Release() {
-  for (GlProgram* p : {&unlitColor, &unlitTexture, &stageSweep, &stageDissolve, &titleSweep, &titleDissolve, &additiveTint, &particles, &line, &blit,
-                       &uiImage, &uiText}) {
+  for (GlProgram* p : {&unlitColor, &unlitTexture, &additiveTint, &particles, &line, &blit, &uiImage, &uiText}) {
     if (p->id) glDeleteProgram(p->id);
     *p = GlProgram{};
   }

@@ -1,8 +1,10 @@
 #pragma once
-// The GLSL ES 3.00 programs of the renderer, compiled once per context.
-// Every program shares one vertex layout (GlVertex attributes) and one set of
-// uniform names; a location is -1 where a program does not use the uniform,
-// and setting it is then a no-op.
+// The GLSL ES 3.00 programs of the renderer: its built-in shaders, compiled
+// once per context, and the mesh programs of shaders a game registers
+// (ShaderSource), built on the standard mesh vertex stage. Every program
+// shares one vertex layout (GlVertex attributes) and one set of uniform
+// names; a location is -1 where a program does not use the uniform, and
+// setting it is then a no-op.
 
 #include <epoxy/gl.h>
 
@@ -14,7 +16,9 @@ namespace nt::platform {
 enum GlAttrib : GLuint { kAttribPosition = 0, kAttribNormal = 1, kAttribUv = 2, kAttribColor = 3 };
 
 // Texture units.
-enum GlTextureUnit : GLint { kUnitMain = 0, kUnitDissolve = 1 };
+// Texture units: the main texture; a registered shader's texture properties
+// take the units after it, in their order.
+enum GlTextureUnit : GLint { kUnitMain = 0, kUnitFirstProperty = 1 };
 
 struct GlProgram {
   GLuint id = 0;
@@ -23,11 +27,10 @@ struct GlProgram {
   GLint uCamPos = -1;    // vec3: camera position, world
   GLint uMainSt = -1;    // vec4: main texture scale (xy) and offset (zw)
   GLint uColor = -1;     // vec4: "_Color" (or the tint of unlit shaders)
-  GLint uColor2 = -1;    // vec4: "_SecondaryColor", "_TintColor" or "_GlowColor"
+  GLint uColor2 = -1;    // vec4: "_TintColor" or "_GlowColor"
   GLint uParams = -1;    // vec4: shader-specific numbers (see the sources)
-  GLint uFade = -1;      // vec4: distance fade start, end (x, y), grey faded into (z)
+  GLint uBackground = -1; // vec4: the camera's background colour, clamped
   GLint uMainTex = -1;   // sampler2D
-  GLint uDissolveTex = -1;
 };
 
 class GlShaders {
@@ -37,12 +40,18 @@ class GlShaders {
   bool Build(std::string* error);
   void Release();
 
+  // A registered shader's fragment text on the mesh vertex stage, after the
+  // version line and `defines`.
+  static bool MakeMeshProgram(GlProgram& p, const std::string& name, const std::string& fragment,
+                              const std::string& defines, std::string* error);
+
   GlProgram unlitColor, unlitTexture, additiveTint;
-  GlProgram stageSweep, stageDissolve, titleSweep, titleDissolve;
   GlProgram particles, line, blit, uiImage, uiText;
 
  private:
-  bool Make(GlProgram& p, const char* name, const char* vertex, const char* fragment, std::string* error);
+  static bool Link(GlProgram& p, const std::string& name, const char* vertex, const char* fragment,
+                   const std::string& fragmentHead, std::string* error);
+  static bool Make(GlProgram& p, const char* name, const char* vertex, const char* fragment, std::string* error);
 };
 
 }  // namespace nt::platform

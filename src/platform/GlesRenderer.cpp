@@ -1,47 +1,29 @@
 #include "platform/GlesRenderer.h"
 
 #include <algorithm>
-#include <array>
 #include <cmath>
-#include <span>
 
-#include "engine/Camera.h"
-#include "engine/Engine.h"
-#include "engine/GameObject.h"
-#include "engine/LineRenderer.h"
 #include "engine/Log.h"
 #include "engine/Material.h"
-#include "engine/MeshFilter.h"
-#include "engine/ParticleSystem.h"
-#include "engine/Renderer.h"
-#include "engine/Scene.h"
-#include "engine/Shaders.h"
+#include "engine/Mesh.h"
+#include "engine/MeshRegistry.h"
+#include "engine/ShaderRegistry.h"
 #include "engine/Texture.h"
-#include "engine/Transform.h"
 #include "platform/UiRenderer.h"
 
 namespace nt::platform {
 
 namespace {
 
-const int kSecondaryColor = PropertyId("_SecondaryColor");
-const int kSeparationPattern = PropertyId("_SeparationPattern");
-const int kSeparationPosition = PropertyId("_SeparationPosition");
-const int kThreshold = PropertyId("_Threshold");
-const int kDissolveTex = PropertyId("_DissolveTex");
 const int kTintColor = PropertyId("_TintColor");
 
-// The stage surfaces fade into the dark between these distances from the
-// camera: the far tunnel melts away instead of ending in a visible rim.
-constexpr float kStageFadeStart = 18;
-constexpr float kStageFadeEnd = 50;
-
-constexpr int kBlendOff = 0, kBlendAlpha = 1, kBlendAdd = 2;
+using Blend = RenderFrame::Blend;
 
 float Unit(float v) { return std::isfinite(v) ? std::clamp(v, 0.0f, 1.0f) : 0.0f; }
 
 // Colour components above 1 count as 1 (some lasers and labels hold 255).
 Vec4 Clamped(const Color& c) { return {Unit(c.r), Unit(c.g), Unit(c.b), Unit(c.a)}; }
+Vec4 Clamped(const Vec4& c) { return {Unit(c.x), Unit(c.y), Unit(c.z), Unit(c.w)}; }
 
 Vec4 ColorOr(const Material& m, int id, const Color& fallback) {
   return Clamped(m.HasProperty(id) ? m.GetColor(id) : fallback);
@@ -88,12 +70,8 @@ bool GlesRenderer::Init(std::string* error) {
   particleDot_ = MakeDot();
   ui_ = std::make_unique<UiRenderer>();
   ui_->Init();
-  cameras_.reserve(8);
-  meshRenderers_.reserve(256);
-  lineRenderers_.reserve(64);
-  particleSystems_.reserve(32);
+  custom_.reserve(8);
   particleBatches_.reserve(64);
-  items_.reserve(256);
   vertices_.reserve(4096);
   indices_.reserve(6144);
   initialised_ = true;
@@ -109,33 +87,102 @@ void GlesRenderer::Release() {
   emptyVao_ = 0;
   if (cache_) cache_->ReleaseAll();
   cache_.reset();
+  for (CustomProgram& c : custom_) {
+    if (c.programs[0].id) glDeleteProgram(c.programs[0].id);
+    if (c.programs[1].id && c.programs[1].id != c.programs[0].id) glDeleteProgram(c.programs[1].id);
+  }
+  custom_.clear();
   shaders_.Release();
+  preparedShaders_ = nullptr;
+  preparedMeshes_ = nullptr;
   initialised_ = false;
 }
 
-GlesRenderer::ShaderKind GlesRenderer::Classify(const Material* m) {
-  if (!m) return ShaderKind::UnlitColor;
-  const std::string& s = m->shader;
-  if (s == shaders::kStage) return ShaderKind::Stage;
-  if (s == shaders::kTitleBackground) return ShaderKind::TitleBackground;
-  if (s == shaders::kUnlitTexture) return ShaderKind::UnlitTexture;
-  if (s == shaders::kAdditiveTint) return ShaderKind::AdditiveTint;
-  if (s == shaders::kParticlesAdditive) return ShaderKind::Particles;
-  if (s == shaders::kLineAdditive) return ShaderKind::Line;
-  return ShaderKind::UnlitColor;
+void GlesRenderer::SetScreen(GLuint screenFbo, int screenWidth, int screenHeight) {
+  screenFbo_ = screenFbo;
+  screenWidth_ = std::max(screenWidth, 1);
+  screenHeight_ = std::max(screenHeight, 1);
 }
 
-const GlProgram& GlesRenderer::ProgramFor(ShaderKind kind, const Material* m) const {
-  // The stage shaders come as a sweep and a dissolve program.
-  const bool dissolve = m && m->GetFloat(kSeparationPattern) >= 0.5f;
-  switch (kind) {
-    case ShaderKind::UnlitTexture: return shaders_.unlitTexture;
-    case ShaderKind::Stage: return dissolve ? shaders_.stageDissolve : shaders_.stageSweep;
-    case ShaderKind::TitleBackground: return dissolve ? shaders_.titleDissolve : shaders_.titleSweep;
-    case ShaderKind::AdditiveTint: return shaders_.additiveTint;
-    // A mesh with a particle material draws its texture additively.
-    case ShaderKind::Particles: return shaders_.unlitTexture;
-    default: return shaders_.unlitColor;
+const GlesRenderer::CustomProgram* GlesRenderer::Custom(const ShaderSource& source) {
+  for (const CustomProgram& c : custom_) {
+    if (c.serial == source.serial) return &c;
+  }
+  // Another engine (or a repeated registration) may bring the same text:
+  // its programs are those already built.
+  auto sameProperties = [&](const CustomProgram& c) {
+    if (c.propertyNames.size() != source.properties.size()) return false;
+    for (size_t i = 0; i < c.propertyNames.size(); ++i) {
+      if (c.propertyNames[i] != source.properties[i].name) return false;
+    }
+    return true;
+  };
+  for (CustomProgram& c : custom_) {
+    if (c.name == source.name && c.fragment == source.fragment && c.define == source.variantDefine && sameProperties(c)) {
+      c.serial = source.serial;
+      return &c;
+    }
+  }
+  CustomProgram c;
+  c.serial = source.serial;
+  c.name = source.name;
+  c.fragment = source.fragment;
+  c.define = source.variantDefine;
+  for (const ShaderSource::Property& p : source.properties) c.propertyNames.push_back(p.name);
+  const int variants = source.variantDefine.empty() ? 1 : 2;
+  std::string error;
+  for (int v = 0; v < variants && !c.failed; ++v) {
+    const std::string defines = source.variantDefine.empty() ? std::string()
+                                                             : "#define " + source.variantDefine + " " + std::to_string(v) + "\n";
+    const std::string label = source.name + (variants > 1 ? " (" + source.variantDefine + " " + std::to_string(v) + ")" : "");
+    if (!GlShaders::MakeMeshProgram(c.programs[v], label, source.fragment, defines, &error)) {
+      // Drawn as Unlit/Color from now on; said once.
+      GlobalLog().Error("Shader {} does not compile: {}", source.name, error);
+      c.failed = true;
+    }
+  }
+  if (c.failed) {
+    for (GlProgram& p : c.programs) {
+      if (p.id) glDeleteProgram(p.id);
+      p = GlProgram{};
+    }
+  } else {
+    // Locations per program: a variant that does not use a property has -1.
+    GLint unit = kUnitFirstProperty;
+    for (const ShaderSource::Property& p : source.properties) {
+      c.units.push_back(p.kind == ShaderSource::Property::Kind::Texture ? unit++ : -1);
+    }
+    for (int v = 0; v < variants; ++v) {
+      glUseProgram(c.programs[v].id);
+      for (size_t i = 0; i < source.properties.size(); ++i) {
+        const GLint loc = glGetUniformLocation(c.programs[v].id, source.properties[i].name.c_str());
+        c.locations[v].push_back(loc);
+        if (loc >= 0 && c.units[i] >= 0) glUniform1i(loc, c.units[i]);
+      }
+    }
+    glUseProgram(0);
+    currentProgram_ = 0;
+    if (variants == 1) {
+      c.programs[1] = c.programs[0];
+      c.locations[1] = c.locations[0];
+    }
+  }
+  custom_.push_back(std::move(c));
+  return &custom_.back();
+}
+
+void GlesRenderer::Prepare(const RenderFrame& frame) {
+  // Programs are compiled and meshes uploaded when they are registered, not
+  // in the middle of the first frame that shows them.
+  if (frame.shaders && (frame.shaders != preparedShaders_ || frame.shaders->version() != shadersVersion_)) {
+    preparedShaders_ = frame.shaders;
+    shadersVersion_ = frame.shaders->version();
+    for (const auto& s : frame.shaders->all()) Custom(*s);
+  }
+  if (frame.meshes && (frame.meshes != preparedMeshes_ || frame.meshes->version() != meshesVersion_)) {
+    preparedMeshes_ = frame.meshes;
+    meshesVersion_ = frame.meshes->version();
+    for (const auto& m : frame.meshes->all()) cache_->Mesh(m);
   }
 }
 
@@ -145,15 +192,16 @@ void GlesRenderer::UseProgram(const GlProgram& p) {
   currentProgram_ = p.id;
 }
 
-void GlesRenderer::SetBlend(int mode) {
-  if (blend_ == mode) return;
-  blend_ = mode;
-  if (mode == kBlendOff) {
+void GlesRenderer::SetBlend(Blend mode) {
+  const int code = static_cast<int>(mode);
+  if (blend_ == code) return;
+  blend_ = code;
+  if (mode == Blend::Off) {
     glDisable(GL_BLEND);
     return;
   }
   glEnable(GL_BLEND);
-  if (mode == kBlendAdd) {
+  if (mode == Blend::Additive) {
     glBlendFunc(GL_ONE, GL_ONE);
   } else {
     glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
@@ -173,30 +221,24 @@ void GlesRenderer::SetDepth(bool test, bool write) {
   glDepthMask(write ? GL_TRUE : GL_FALSE);
 }
 
-void GlesRenderer::Render(Engine& engine, GLuint screenFbo, int screenWidth, int screenHeight) {
+void GlesRenderer::Render(const RenderFrame& frame) {
   stats_ = Stats{};
-  screenFbo_ = screenFbo;
-  screenWidth_ = std::max(screenWidth, 1);
-  screenHeight_ = std::max(screenHeight, 1);
+  if (!initialised_) return;
   screenCovered_ = false;
   currentProgram_ = 0;
   blend_ = depth_ = -1;
   glDisable(GL_CULL_FACE);
   glDisable(GL_SCISSOR_TEST);
 
-  Scene* scene = engine.scene();
-  if (scene) {
-    Gather(*scene);
-    for (Camera* c : cameras_) DrawCamera(*c);
-  }
+  Prepare(frame);
+  stats_.cameras = static_cast<int>(frame.cameras.size());
+  for (const RenderFrame::CameraPass& pass : frame.cameras) DrawCamera(frame, pass);
 
   if (!screenCovered_) {
-    // Nothing drew to the screen: show the last camera's target, or black.
-    std::shared_ptr<RenderTexture> last;
-    for (auto it = cameras_.rbegin(); it != cameras_.rend() && !last; ++it) last = (*it)->targetTexture;
-    const GlTarget* t = last ? cache_->Target(last) : nullptr;
+    // Nothing drew to the screen: show the fallback target, or black.
+    const GlTarget* t = frame.fallback ? cache_->Target(*frame.fallback) : nullptr;
     if (t) {
-      Blit(*t, last->filterMode != FilterMode::Point, screenFbo_, screenWidth_, screenHeight_);
+      Blit(*t, (*frame.fallback)->filterMode != FilterMode::Point, screenFbo_, screenWidth_, screenHeight_);
       stats_.fallbackBlit = true;
     } else {
       glBindFramebuffer(GL_FRAMEBUFFER, screenFbo_);
@@ -207,64 +249,18 @@ void GlesRenderer::Render(Engine& engine, GLuint screenFbo, int screenWidth, int
     screenCovered_ = true;
   }
 
-  if (scene && ui_) {
+  if (!frame.ui.empty() && ui_) {
     glBindFramebuffer(GL_FRAMEBUFFER, screenFbo_);
     glViewport(0, 0, screenWidth_, screenHeight_);
     SetDepth(false, false);
-    SetBlend(kBlendAlpha);
+    SetBlend(Blend::Alpha);
     currentProgram_ = 0;
-    stats_.uiElements = ui_->Render(*scene, shaders_, *cache_, stream_, screenWidth_, screenHeight_);
+    stats_.uiElements = ui_->Render(frame, shaders_, *cache_, stream_, screenWidth_, screenHeight_);
     currentProgram_ = 0;
   }
 
   glBindVertexArray(0);
   if (++frame_ % 300 == 0) cache_->Sweep();
-}
-
-void GlesRenderer::Gather(Scene& scene) {
-  cameras_.clear();
-  meshRenderers_.clear();
-  lineRenderers_.clear();
-  particleSystems_.clear();
-  items_.clear();
-
-  scene.FindComponents<Camera>(cameras_);
-  std::erase_if(cameras_, [](Camera* c) { return !c->enabled(); });
-  // Lower depth first; equal depths keep creation order. An insertion sort:
-  // a few cameras, and std::stable_sort would allocate.
-  for (size_t i = 1; i < cameras_.size(); ++i) {
-    for (size_t j = i; j > 0 && cameras_[j]->depth < cameras_[j - 1]->depth; --j) std::swap(cameras_[j], cameras_[j - 1]);
-  }
-  stats_.cameras = static_cast<int>(cameras_.size());
-
-  scene.FindComponents<MeshRenderer>(meshRenderers_);
-  scene.FindComponents<LineRenderer>(lineRenderers_);
-  scene.FindComponents<ParticleSystem>(particleSystems_);
-
-  int order = 0;
-  for (MeshRenderer* r : meshRenderers_) {
-    if (!r->enabled()) continue;
-    const MeshFilter* f = r->gameObject().GetComponent<MeshFilter>();
-    if (!f || !f->mesh || f->mesh->indices.empty()) continue;
-    const Material* m = r->sharedMaterial().get();
-    Item it;
-    it.renderer = r;
-    it.material = m;
-    it.mesh = &f->mesh;
-    it.model = r->transform().localToWorldMatrix();
-    const int layer = r->gameObject().layer();
-    it.layerBit = layer >= 0 && layer < 32 ? (1u << layer) : 0u;
-    it.additive = m && m->additive ? 1 : 0;
-    it.queue = m ? m->renderQueue : 2000;
-    it.order = order++;
-    it.kind = Classify(m);
-    items_.push_back(it);
-  }
-  std::sort(items_.begin(), items_.end(), [](const Item& a, const Item& b) {
-    if (a.additive != b.additive) return a.additive < b.additive;
-    if (a.queue != b.queue) return a.queue < b.queue;
-    return a.order < b.order;
-  });
 }
 
 void GlesRenderer::BindScreen(bool willCoverAll) {
@@ -281,33 +277,18 @@ void GlesRenderer::BindScreen(bool willCoverAll) {
   screenCovered_ = true;
 }
 
-void GlesRenderer::DrawCamera(Camera& camera) {
-  const GlTarget* target = camera.targetTexture ? cache_->Target(camera.targetTexture) : nullptr;
-  const uint32_t mask = camera.cullingMask;
-  bool anything = false;
-  if (mask) {
-    for (const Item& it : items_) anything |= (it.layerBit & mask) != 0;
-    for (const LineRenderer* l : lineRenderers_) {
-      const int layer = l->gameObject().layer();
-      anything |= l->enabled() && layer >= 0 && layer < 32 && ((1u << layer) & mask);
-    }
-    for (const ParticleSystem* p : particleSystems_) {
-      const int layer = p->gameObject().layer();
-      anything |= p->enabled() && p->particleCount() > 0 && layer >= 0 && layer < 32 && ((1u << layer) & mask);
-    }
-  }
-
-  if (camera.clearColor || anything) {
+void GlesRenderer::DrawCamera(const RenderFrame& frame, const RenderFrame::CameraPass& pass) {
+  const GlTarget* target = pass.target ? cache_->Target(*pass.target) : nullptr;
+  if (pass.clearColor || pass.hasContent) {
     if (target) {
       glBindFramebuffer(GL_FRAMEBUFFER, target->fbo);
-      glViewport(0, 0, target->width, target->height);
+      glViewport(pass.viewportX, pass.viewportY, pass.viewportWidth, pass.viewportHeight);
     } else {
-      BindScreen(camera.clearColor);
+      BindScreen(pass.clearColor);
     }
     GLbitfield bits = GL_DEPTH_BUFFER_BIT;
-    if (camera.clearColor) {
-      const Vec4 bg = Clamped(camera.backgroundColor);
-      glClearColor(bg.x, bg.y, bg.z, 1.0f);
+    if (pass.clearColor) {
+      glClearColor(pass.background.x, pass.background.y, pass.background.z, 1.0f);
       bits |= GL_COLOR_BUFFER_BIT;
     }
     glDepthMask(GL_TRUE);
@@ -315,116 +296,112 @@ void GlesRenderer::DrawCamera(Camera& camera) {
     glClear(bits);
   }
 
-  if (anything) {
-    // Stage surfaces fade into the camera's background, as a grey.
-    const Vec4 bg = Clamped(camera.backgroundColor);
-    fogGrey_ = std::max(bg.x, std::max(bg.y, bg.z));
-    const Mat4 viewProj = camera.projectionMatrix() * camera.viewMatrix();
-    const Vec3 camPos = camera.transform().position();
-    for (const Item& it : items_) {
-      if (it.layerBit & mask) DrawItem(it, viewProj, camPos);
+  if (pass.hasContent) {
+    for (uint32_t i = pass.draws.first; i < pass.draws.end(); ++i) {
+      DrawItem(frame.draws[i], pass);
     }
-    DrawLines(camera, viewProj, mask);
-    DrawParticles(camera, viewProj, mask);
+    DrawLines(frame, pass);
+    DrawParticles(frame, pass);
   }
 
-  for (const auto& buffer : camera.commandBuffers()) {
-    if (!buffer) continue;
-    for (const CommandBuffer::Blit& b : buffer->blits()) {
-      const std::shared_ptr<RenderTexture>& src = b.source ? b.source : camera.targetTexture;
-      const std::shared_ptr<RenderTexture>& dst = b.dest ? b.dest : camera.targetTexture;
-      if (!src || src == dst) continue;
-      const GlTarget* s = cache_->Target(src);
-      if (!s) continue;
-      const bool bilinear = src->filterMode != FilterMode::Point;
-      if (dst) {
-        const GlTarget* d = cache_->Target(dst);
-        if (d) Blit(*s, bilinear, d->fbo, d->width, d->height);
-      } else {
-        screenCovered_ = true;
-        Blit(*s, bilinear, screenFbo_, screenWidth_, screenHeight_);
+  for (uint32_t i = pass.blits.first; i < pass.blits.end(); ++i) {
+    const RenderFrame::Blit& b = frame.blits[i];
+    const GlTarget* s = cache_->Target(*b.source);
+    if (!s) continue;
+    if (b.dest) {
+      const GlTarget* d = cache_->Target(*b.dest);
+      if (d) Blit(*s, b.bilinear, d->fbo, d->width, d->height);
+    } else {
+      screenCovered_ = true;
+      Blit(*s, b.bilinear, screenFbo_, screenWidth_, screenHeight_);
+    }
+  }
+}
+
+void GlesRenderer::BindProperties(const CustomProgram& program, int variant, const ShaderSource& source,
+                                  const Material* m) {
+  using Kind = ShaderSource::Property::Kind;
+  const std::vector<GLint>& locations = program.locations[variant];
+  for (size_t i = 0; i < source.properties.size(); ++i) {
+    const GLint loc = locations[i];
+    if (loc < 0) continue;
+    const ShaderSource::Property& p = source.properties[i];
+    const bool has = m && m->HasProperty(p.id);
+    switch (p.kind) {
+      case Kind::Color:
+        Uniform(loc, has ? Clamped(m->GetColor(p.id)) : Clamped(p.defaultValue));
+        break;
+      case Kind::Vector:
+        Uniform(loc, has ? m->GetVector(p.id) : p.defaultValue);
+        break;
+      case Kind::Float:
+        glUniform1f(loc, has ? m->GetFloat(p.id) : p.defaultValue.x);
+        break;
+      case Kind::Texture: {
+        glActiveTexture(GL_TEXTURE0 + program.units[i]);
+        const GLuint t = has ? cache_->Texture(m->GetTexture(p.id)) : 0;
+        glBindTexture(GL_TEXTURE_2D, t ? t : cache_->white());
+        break;
       }
     }
   }
 }
 
-void GlesRenderer::DrawItem(const Item& item, const Mat4& viewProj, const Vec3& camPos) {
-  const GlMesh* mesh = cache_->Mesh(*item.mesh);
+void GlesRenderer::DrawItem(const RenderFrame::Draw& d, const RenderFrame::CameraPass& pass) {
+  const Vec3& camPos = pass.position;
+  const GlMesh* mesh = cache_->Mesh(*d.mesh);
   if (!mesh || mesh->indexCount == 0) return;
-  const Material* m = item.material;
-  const GlProgram& p = ProgramFor(item.kind, m);
-  UseProgram(p);
+  const Material* m = d.material;
+  const CustomProgram* custom = d.shader ? Custom(*d.shader) : nullptr;
+  if (custom && custom->failed) custom = nullptr;
+  const GlProgram* p = &shaders_.unlitColor;
+  const int variant = d.variant == 1 ? 1 : 0;
+  if (custom) {
+    p = &custom->programs[variant];
+  } else if (!d.shader) {
+    switch (d.builtin) {
+      case shaders::Builtin::UnlitTexture: p = &shaders_.unlitTexture; break;
+      case shaders::Builtin::AdditiveTint: p = &shaders_.additiveTint; break;
+      // A mesh with a particle material draws its texture additively.
+      case shaders::Builtin::ParticlesAdditive: p = &shaders_.unlitTexture; break;
+      default: break;
+    }
+  }
+  UseProgram(*p);
 
-  const Mat4 mvp = viewProj * item.model;
-  glUniformMatrix4fv(p.uMvp, 1, GL_FALSE, &mvp[0][0]);
-  if (p.uModel >= 0) glUniformMatrix4fv(p.uModel, 1, GL_FALSE, &item.model[0][0]);
-  if (p.uCamPos >= 0) glUniform3f(p.uCamPos, camPos.x, camPos.y, camPos.z);
+  const Mat4 mvp = pass.viewProjection * d.model;
+  glUniformMatrix4fv(p->uMvp, 1, GL_FALSE, &mvp[0][0]);
+  if (p->uModel >= 0) glUniformMatrix4fv(p->uModel, 1, GL_FALSE, &d.model[0][0]);
+  if (p->uCamPos >= 0) glUniform3f(p->uCamPos, camPos.x, camPos.y, camPos.z);
+  Uniform(p->uBackground, pass.background);
   const Vec2 scale = m ? m->mainTextureScale() : Vec2(1, 1);
   const Vec2 offset = m ? m->mainTextureOffset() : Vec2(0, 0);
-  Uniform(p.uMainSt, {scale.x, scale.y, offset.x, offset.y});
-
-  static const Color kWhite{1, 1, 1, 1};
-  const Vec4 color = m ? ColorOr(*m, Material::kColor, kWhite) : Vec4(1);
-  Uniform(p.uColor, color);
-
-  bool opaque = false;
-  switch (item.kind) {
-    case ShaderKind::Stage:
-    case ShaderKind::TitleBackground: {
-      Uniform(p.uColor2, ColorOr(*m, kSecondaryColor, m->GetColor(Material::kColor)));
-      Uniform(p.uParams, {0, m->GetFloat(kSeparationPosition), m->GetFloat(kThreshold), 0});
-      Uniform(p.uFade, {kStageFadeStart, kStageFadeEnd, fogGrey_, 0});
-      glActiveTexture(GL_TEXTURE0 + kUnitDissolve);
-      const GLuint dissolve = cache_->Texture(m->GetTexture(kDissolveTex));
-      glBindTexture(GL_TEXTURE_2D, dissolve ? dissolve : cache_->white());
-      opaque = !m->additive;
-      break;
-    }
-    case ShaderKind::AdditiveTint:
-      Uniform(p.uColor2, ColorOr(*m, kTintColor, Color{0.5f, 0.5f, 0.5f, 0.5f}));
-      break;
-    default:
-      opaque = !item.additive && color.w >= 1.0f && item.kind == ShaderKind::UnlitColor && item.queue < 3000;
-      break;
+  Uniform(p->uMainSt, {scale.x, scale.y, offset.x, offset.y});
+  Uniform(p->uColor, d.color);
+  if (custom) {
+    BindProperties(*custom, variant, *d.shader, m);
+  } else if (!d.shader && d.builtin == shaders::Builtin::AdditiveTint && m) {
+    Uniform(p->uColor2, ColorOr(*m, kTintColor, Color{0.5f, 0.5f, 0.5f, 0.5f}));
   }
   glActiveTexture(GL_TEXTURE0 + kUnitMain);
   const GLuint main = m ? cache_->Texture(m->mainTexture()) : 0;
   glBindTexture(GL_TEXTURE_2D, main ? main : cache_->white());
 
-  // Additive: light adds up, tested against depth but never hiding anything.
-  const bool additive = item.additive || item.kind == ShaderKind::AdditiveTint || item.kind == ShaderKind::Particles;
-  if (additive) {
-    SetBlend(kBlendAdd);
-    SetDepth(true, false);
-  } else {
-    SetBlend(opaque ? kBlendOff : kBlendAlpha);
-    SetDepth(true, item.queue < 3000);
-  }
+  SetBlend(d.blend);
+  SetDepth(true, d.depthWrite);
   glBindVertexArray(mesh->vao);
   glDrawElements(GL_TRIANGLES, mesh->indexCount, GL_UNSIGNED_INT, nullptr);
   ++stats_.drawCalls;
 }
 
-void GlesRenderer::DrawLines(const Camera& camera, const Mat4& viewProj, uint32_t mask) {
+void GlesRenderer::DrawLines(const RenderFrame& frame, const RenderFrame::CameraPass& pass) {
   vertices_.clear();
   indices_.clear();
-  const Vec3 camPos = camera.transform().position();
-  const Vec3 camUp = camera.transform().up();
-  for (const LineRenderer* l : lineRenderers_) {
-    const int layer = l->gameObject().layer();
-    if (!l->enabled() || layer < 0 || layer >= 32 || !((1u << layer) & mask)) continue;
-    Vec3 a = l->GetPosition(0), b = l->GetPosition(1);
-    if (!l->useWorldSpace) {
-      const Mat4 m = l->transform().localToWorldMatrix();
-      a = Vec3(m * Vec4(a, 1));
-      b = Vec3(m * Vec4(b, 1));
-    }
-    Vec4 ca = Clamped(l->startColor), cb = Clamped(l->endColor);
-    if (const Material* mat = l->sharedMaterial().get(); mat && mat->HasProperty(Material::kColor)) {
-      const Vec4 tint = Clamped(mat->color());
-      ca *= tint;
-      cb *= tint;
-    }
+  const Vec3 camPos = pass.position;
+  const Vec3 camUp = pass.up;
+  for (uint32_t i = pass.lines.first; i < pass.lines.end(); ++i) {
+    const RenderFrame::Line& l = frame.lines[i];
+    const Vec3 a = l.a, b = l.b;
     // Each end turns its width towards the camera.
     const Vec3 along = b - a;
     auto side = [&](const Vec3& p, float width) {
@@ -433,35 +410,35 @@ void GlesRenderer::DrawLines(const Camera& camera, const Mat4& viewProj, uint32_
       s = len > 1e-6f ? s / len : camUp;
       return s * (width * 0.5f);
     };
-    const Vec3 sa = side(a, l->startWidth), sb = side(b, l->endWidth);
+    const Vec3 sa = side(a, l.widthA), sb = side(b, l.widthB);
     const uint32_t base = static_cast<uint32_t>(vertices_.size());
     auto put = [&](const Vec3& p, float v, const Vec4& c) {
       vertices_.push_back(GlVertex{p.x, p.y, p.z, 0, 0, 0, 0, v, c.x, c.y, c.z, c.w});
     };
-    put(a - sa, 0, ca);
-    put(a + sa, 1, ca);
-    put(b - sb, 0, cb);
-    put(b + sb, 1, cb);
+    put(a - sa, 0, l.colorA);
+    put(a + sa, 1, l.colorA);
+    put(b - sb, 0, l.colorB);
+    put(b + sb, 1, l.colorB);
     indices_.insert(indices_.end(), {base, base + 1, base + 3, base, base + 3, base + 2});
     ++stats_.lines;
   }
   if (indices_.empty()) return;
   UseProgram(shaders_.line);
-  glUniformMatrix4fv(shaders_.line.uMvp, 1, GL_FALSE, &viewProj[0][0]);
-  SetBlend(kBlendAdd);
+  glUniformMatrix4fv(shaders_.line.uMvp, 1, GL_FALSE, &pass.viewProjection[0][0]);
+  SetBlend(Blend::Additive);
   SetDepth(true, false);
   stream_.Upload(vertices_.data(), vertices_.size(), indices_.data(), indices_.size());
   glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(indices_.size()), GL_UNSIGNED_INT, nullptr);
   ++stats_.drawCalls;
 }
 
-void GlesRenderer::DrawParticles(const Camera& camera, const Mat4& viewProj, uint32_t mask) {
+void GlesRenderer::DrawParticles(const RenderFrame& frame, const RenderFrame::CameraPass& pass) {
   vertices_.clear();
   indices_.clear();
   particleBatches_.clear();
-  const Vec3 right = camera.transform().right(), up = camera.transform().up();
-  const Vec3 forward = camera.transform().forward();
-  const Vec3 camPos = camera.transform().position();
+  const Vec3 right = pass.right, up = pass.up;
+  const Vec3 forward = pass.forward;
+  const Vec3 camPos = pass.position;
   const GLuint dot = cache_->Texture(particleDot_);
 
   // Starts (or continues) the run of the stream drawn with this texture.
@@ -479,49 +456,42 @@ void GlesRenderer::DrawParticles(const Camera& camera, const Mat4& viewProj, uin
   auto quad = [&](uint32_t base) {
     indices_.insert(indices_.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
   };
-  std::array<TrailPoint, ParticleSystem::kMaxTrailPoints + 2> trail;
 
-  for (const ParticleSystem* ps : particleSystems_) {
-    const int layer = ps->gameObject().layer();
-    if (!ps->enabled() || ps->particleCount() == 0 || layer < 0 || layer >= 32 || !((1u << layer) & mask)) continue;
-    const size_t count = static_cast<size_t>(ps->particleCount());
-    if (particleScratch_.size() < count) particleScratch_.resize(count);
-    const int n = ps->GetParticles(std::span<Particle>(particleScratch_.data(), count));
-
-    const Material* m = ps->renderer.material.get();
+  for (uint32_t s = pass.particles.first; s < pass.particles.end(); ++s) {
+    const RenderFrame::Particles& ps = frame.particleSystems[s];
+    const Particle* particles = frame.particles.data() + ps.particles.first;
+    const int n = static_cast<int>(ps.particles.count);
+    const Material* m = ps.material;
     const GLuint own = m ? cache_->Texture(m->mainTexture()) : 0;
     const GLuint texture = own ? own : dot;
-    const float keep = m && !m->additive ? 1.0f : 0.0f;
-    const Vec4 tint = m && m->HasProperty(Material::kColor) ? Clamped(m->color()) : Vec4(1);
+    const float keep = ps.keep;
+    const Vec4 tint = ps.tint;
     // The material's offset and scale apply to its own texture only.
     const Vec2 uvScale = own ? m->mainTextureScale() : Vec2(1, 1);
     const Vec2 uvOffset = own ? m->mainTextureOffset() : Vec2(0, 0);
-    const bool stretched = ps->renderer.renderMode == ParticleRenderMode::Stretched;
-    const float lengthScale = std::isfinite(ps->renderer.lengthScale) ? std::max(ps->renderer.lengthScale, 0.0f) : 0.0f;
-    const float moveScale = ps->velocityOverLifetime.enabled ? ps->velocityOverLifetime.speedModifier : 1.0f;
 
-    if (ps->trails.enabled) {
+    if (ps.trails) {
       // Ribbons across the soft dot's middle row: bright core, soft edges,
       // fading out towards where the particle was a trail lifetime ago.
       useTexture(dot);
-      const float reach = ps->trails.lifetime;
-      const float widthScale = std::isfinite(ps->trails.widthScale) ? std::max(ps->trails.widthScale, 0.0f) : 0.0f;
+      const float reach = ps.trailLifetime;
       for (int i = 0; i < n; ++i) {
-        const Particle& p = particleScratch_[static_cast<size_t>(i)];
+        const Particle& p = particles[i];
         const Vec4 c = Clamped(p.color) * tint;
-        const float w = p.size * widthScale * 0.5f;
+        const float w = p.size * ps.trailWidthScale * 0.5f;
         if (c.w <= 0 || !(w > 0)) continue;
-        const int k = ps->GetTrail(i, trail);
+        const RenderFrame::Range range = frame.trails[ps.trailRanges.first + static_cast<uint32_t>(i)];
+        const int k = static_cast<int>(range.count);
         if (k < 2) continue;
+        const TrailPoint* trail = frame.trailPoints.data() + range.first;
         const uint32_t base = static_cast<uint32_t>(vertices_.size());
         Vec3 side = up * w;
         for (int j = 0; j < k; ++j) {
-          const TrailPoint& t = trail[static_cast<size_t>(j)];
-          const Vec3 along = trail[static_cast<size_t>(std::max(j - 1, 0))].position -
-                             trail[static_cast<size_t>(std::min(j + 1, k - 1))].position;
-          const Vec3 s = glm::cross(along, t.position - camPos);
-          const float len = glm::length(s);
-          if (len > 1e-9f) side = s * (w / len);  // else keep the neighbour's
+          const TrailPoint& t = trail[j];
+          const Vec3 along = trail[std::max(j - 1, 0)].position - trail[std::min(j + 1, k - 1)].position;
+          const Vec3 sd = glm::cross(along, t.position - camPos);
+          const float len = glm::length(sd);
+          if (len > 1e-9f) side = sd * (w / len);  // else keep the neighbour's
           Vec4 ct = c;
           ct.w *= 1.0f - std::clamp(t.behind / reach, 0.0f, 1.0f);
           put(t.position - side, 0, 0.5f, ct, keep);
@@ -537,18 +507,18 @@ void GlesRenderer::DrawParticles(const Camera& camera, const Mat4& viewProj, uin
 
     useTexture(texture);
     for (int i = 0; i < n; ++i) {
-      const Particle& p = particleScratch_[static_cast<size_t>(i)];
+      const Particle& p = particles[i];
       const Vec4 c = Clamped(p.color) * tint;
       if (c.w <= 0 || !(p.size > 0)) continue;
       const float h = p.size * 0.5f;
       // Corners: head left, head right and tail right, tail left (u across,
       // v along, 1 at the head); a billboard's head is its top.
       Vec3 head = p.position + up * h, tail = p.position - up * h, across = right * h;
-      if (stretched) {
+      if (ps.stretched) {
         // The streak reaches back to where the particle was lengthScale
         // seconds ago, capped at both ends by half the size. Its width lies
         // across the motion as the camera sees it, so it never turns edge-on.
-        const Vec3 v = p.velocity * moveScale;
+        const Vec3 v = p.velocity * ps.moveScale;
         Vec3 toP = p.position - camPos;
         const float dist = glm::length(toP);
         toP = dist > 1e-6f ? toP / dist : forward;
@@ -557,7 +527,7 @@ void GlesRenderer::DrawParticles(const Camera& camera, const Mat4& viewProj, uin
         if (seenSpeed > 1e-5f) {
           const Vec3 dir = seen / seenSpeed;
           head = p.position + dir * h;
-          tail = p.position - v * lengthScale - dir * h;
+          tail = p.position - v * ps.lengthScale - dir * h;
           across = glm::cross(dir, toP) * h;
         }
       }
@@ -572,8 +542,8 @@ void GlesRenderer::DrawParticles(const Camera& camera, const Mat4& viewProj, uin
   }
   if (indices_.empty()) return;
   UseProgram(shaders_.particles);
-  glUniformMatrix4fv(shaders_.particles.uMvp, 1, GL_FALSE, &viewProj[0][0]);
-  SetBlend(kBlendAlpha);
+  glUniformMatrix4fv(shaders_.particles.uMvp, 1, GL_FALSE, &pass.viewProjection[0][0]);
+  SetBlend(Blend::Alpha);
   SetDepth(true, false);
   stream_.Upload(vertices_.data(), vertices_.size(), indices_.data(), indices_.size());
   glActiveTexture(GL_TEXTURE0 + kUnitMain);
@@ -611,7 +581,7 @@ void GlesRenderer::Blit(const GlTarget& source, bool bilinear, GLuint destFbo, i
   }
   glBindFramebuffer(GL_FRAMEBUFFER, destFbo);
   glViewport(0, 0, width, height);
-  SetBlend(kBlendOff);
+  SetBlend(Blend::Off);
   SetDepth(false, false);
   UseProgram(shaders_.blit);
   glActiveTexture(GL_TEXTURE0 + kUnitMain);

@@ -1,62 +1,64 @@
 #pragma once
-// Draws an engine's scene with OpenGL ES 3.0 (any GPU, or Mesa's llvmpipe):
-//   1. cameras by depth: each clears its target (a render texture, or the
-//      screen) and draws the renderers whose layer is in its culling mask:
-//      ordinary materials by render queue, then additive ones (depth test,
-//      no depth write, adding light), then lines (additive), then particles
-//      and their trails in one stream, each system with its material's
-//      texture and blending (see ParticleSystem::RendererModule);
-//   2. after each camera its command-buffer blits: one framebuffer copy each
-//      (scaled to the destination), nearest filtering unless the source
-//      texture asks for bilinear;
-//   3. if nothing reached the screen, the last camera's target is stretched
-//      over it, so a scene that forgot its blit still shows;
-//   4. the UI canvases at the screen's own resolution.
-// GL copies of meshes and textures are made on first use; a frame allocates
-// nothing once every list has reached its working size.
+// Draws a described frame (RenderFrame) with OpenGL ES 3.0 (any GPU, or
+// Mesa's llvmpipe):
+//   1. cameras in order: each that draws clears its target (a render
+//      texture, or the screen) and draws its draws, then its lines
+//      (additive), then its particles and their trails in one stream, each
+//      system with its material's texture and blending;
+//   2. after each camera its blits: one framebuffer copy each (scaled to the
+//      destination), nearest filtering unless the source asks for bilinear;
+//   3. if nothing reached the screen, the frame's fallback target is
+//      stretched over it, so a scene that forgot its blit still shows;
+//   4. the UI at the screen's own resolution.
+// Built-in shaders are compiled at Init; a game's registered shaders on
+// first sight (their programs are kept by text, so every engine registering
+// the same shader shares them). GL copies of meshes and textures are made on
+// first use, registered meshes as soon as they are registered. A frame
+// allocates nothing once every list has reached its working size.
 
 #include <epoxy/gl.h>
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/Math.h"
+#include "engine/RenderBackend.h"
+#include "engine/RenderFrame.h"
 #include "platform/GlShaders.h"
 #include "platform/GpuCache.h"
 
 namespace nt {
-class Camera;
-class Engine;
-class LineRenderer;
 class Material;
-class Mesh;
-class MeshRenderer;
-class ParticleSystem;
-class Scene;
+class MeshRegistry;
+class ShaderRegistry;
 class Texture;
-struct Particle;
+struct ShaderSource;
 }  // namespace nt
 
 namespace nt::platform {
 
 class UiRenderer;
 
-class GlesRenderer {
+class GlesRenderer : public RenderBackend {
  public:
   GlesRenderer();
-  ~GlesRenderer();
+  ~GlesRenderer() override;
   GlesRenderer(const GlesRenderer&) = delete;
   GlesRenderer& operator=(const GlesRenderer&) = delete;
 
-  // Needs a current GLES 3 context. False (with *error) when a program does
-  // not compile.
+  // Needs a current GLES 3 context. False (with *error) when a built-in
+  // program does not compile.
   bool Init(std::string* error);
-  // Frees every GL object; the context must still be current.
+  // Frees every GL object; the context must still be current. Later frames
+  // draw nothing.
   void Release();
 
-  // Draws the engine's scene into the screen framebuffer (0: the window's).
-  void Render(Engine& engine, GLuint screenFbo, int screenWidth, int screenHeight);
+  // The framebuffer frames draw into (0: the window's) and its size; the
+  // owner sets it, with the context current, before each frame.
+  void SetScreen(GLuint screenFbo, int screenWidth, int screenHeight);
+  void Render(const RenderFrame& frame) override;
 
   struct Stats {
     int cameras = 0;
@@ -72,31 +74,30 @@ class GlesRenderer {
   GpuCache& cache() { return *cache_; }
 
  private:
-  enum class ShaderKind { UnlitColor, UnlitTexture, Stage, TitleBackground, AdditiveTint, Particles, Line };
-  struct Item {
-    const MeshRenderer* renderer;
-    const Material* material;
-    const std::shared_ptr<nt::Mesh>* mesh;
-    Mat4 model;
-    uint32_t layerBit;
-    int additive;
-    int queue;
-    int order;
-    ShaderKind kind;
+  // The programs of one registered shader (two with a variant switch) and
+  // the uniform locations of its properties.
+  struct CustomProgram {
+    uint64_t serial = 0;
+    std::string name, fragment, define;
+    std::vector<std::string> propertyNames;
+    GlProgram programs[2];
+    std::vector<GLint> locations[2];  // per program, per property
+    std::vector<GLint> units;      // per property: its texture unit, or -1
+    bool failed = false;
   };
 
-  void Gather(Scene& scene);
-  void DrawCamera(Camera& camera);
+  void Prepare(const RenderFrame& frame);
+  const CustomProgram* Custom(const ShaderSource& source);
+  void DrawCamera(const RenderFrame& frame, const RenderFrame::CameraPass& pass);
   void BindScreen(bool willCoverAll);
-  void DrawItem(const Item& item, const Mat4& viewProj, const Vec3& camPos);
-  void DrawLines(const Camera& camera, const Mat4& viewProj, uint32_t mask);
-  void DrawParticles(const Camera& camera, const Mat4& viewProj, uint32_t mask);
+  void DrawItem(const RenderFrame::Draw& draw, const RenderFrame::CameraPass& pass);
+  void BindProperties(const CustomProgram& program, int variant, const ShaderSource& source, const Material* m);
+  void DrawLines(const RenderFrame& frame, const RenderFrame::CameraPass& pass);
+  void DrawParticles(const RenderFrame& frame, const RenderFrame::CameraPass& pass);
   void Blit(const GlTarget& source, bool bilinear, GLuint destFbo, int width, int height);
   void UseProgram(const GlProgram& p);
-  void SetBlend(int mode);  // 0 off, 1 premultiplied alpha, 2 additive
+  void SetBlend(RenderFrame::Blend mode);
   void SetDepth(bool test, bool write);
-  static ShaderKind Classify(const Material* m);
-  const GlProgram& ProgramFor(ShaderKind kind, const Material* m) const;
 
   GlShaders shaders_;
   std::unique_ptr<GpuCache> cache_;
@@ -104,25 +105,23 @@ class GlesRenderer {
   GlStream stream_;
   GLuint emptyVao_ = 0;
   std::shared_ptr<nt::Texture> particleDot_;
+  std::vector<CustomProgram> custom_;
+
+  // The registries last prepared (compiled, uploaded), and their versions.
+  const ShaderRegistry* preparedShaders_ = nullptr;
+  const MeshRegistry* preparedMeshes_ = nullptr;
+  uint32_t shadersVersion_ = 0, meshesVersion_ = 0;
 
   // Per frame.
   GLuint screenFbo_ = 0;
-  int screenWidth_ = 0, screenHeight_ = 0;
+  int screenWidth_ = 1, screenHeight_ = 1;
   bool screenCovered_ = false;
   GLuint currentProgram_ = 0;
   int blend_ = -1;
   int depth_ = -1;
   int frame_ = 0;
-  float fogGrey_ = 0;  // what the stage surfaces fade into, for the camera being drawn
   Stats stats_;
 
-  // Reused lists.
-  std::vector<Camera*> cameras_;
-  std::vector<MeshRenderer*> meshRenderers_;
-  std::vector<LineRenderer*> lineRenderers_;
-  std::vector<ParticleSystem*> particleSystems_;
-  std::vector<Item> items_;
-  std::vector<Particle> particleScratch_;
   // Runs of the particle stream that share a texture: one upload, one draw
   // each, in the order the systems come.
   struct ParticleBatch {

@@ -1,27 +1,16 @@
 #pragma once
-// Draws the UI canvases of a scene at the screen's resolution: every active
-// canvas by sorting order, and in each its elements in hierarchy order
-// (parents before children, siblings in order). Images are plain or sprite
-// rectangles with their fill, turned about their centre as their transform
-// turns about z; texts use the signed-distance glyph atlas of
-// DejaVu Sans (bold where asked), with the soft outline of a UI/GlowText
-// material in "_GlowColor" reaching as far as "_GlowOuter" says. Buttons
-// tint the graphics of their own object while held or not interactable.
+// Draws a frame's UI elements, in their order, at the screen's resolution.
+// Images are plain or sprite rectangles with their fill, turned about their
+// centre as the element says; texts use the signed-distance glyph atlas of
+// DejaVu Sans (bold where asked), with the soft outline of their glow colour
+// reaching as far as the element says.
 
 #include <memory>
 #include <vector>
 
+#include "engine/RenderFrame.h"
 #include "platform/GlyphAtlas.h"
 #include "platform/GpuCache.h"
-
-namespace nt {
-class Canvas;
-class GameObject;
-class Image;
-class Scene;
-class Text;
-struct Color;
-}  // namespace nt
 
 namespace nt::platform {
 
@@ -38,15 +27,13 @@ class UiRenderer {
 
   // Returns how many elements were drawn. Expects the screen bound, depth
   // off and premultiplied blending on.
-  int Render(Scene& scene, GlShaders& shaders, GpuCache& cache, GlStream& stream, int width, int height);
+  int Render(const RenderFrame& frame, GlShaders& shaders, GpuCache& cache, GlStream& stream, int width, int height);
 
  private:
-  void DrawTree(GameObject& object, const Canvas& canvas, float scale);
-  void DrawImage(const Image& image, const Color& tint, float scale);
-  void DrawText(const Text& text, const Color& tint, float scale);
+  void DrawImage(const RenderFrame::UiElement& image);
+  void DrawText(const RenderFrame::UiElement& text);
 
   GlyphAtlas regular_, bold_;
-  std::vector<Canvas*> canvases_;
   std::vector<GlVertex> vertices_;
   std::vector<uint32_t> indices_;
   GlShaders* shaders_ = nullptr;

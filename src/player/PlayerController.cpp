@@ -38,12 +38,12 @@ void PlayerController::OnUpdate() {
   if (!gm) return;
   const float t = time().deltaTime;
 
-  // 1. Trail follows the speed above the slowest.
+  // Trail follows the speed above the slowest.
   addPower = -5 - gm->playerSpeed;
   if (psem) psem->rateOverTime = (static_cast<float>(defaultTrailRateOverTime) + addPower) * 2;
   if (psefm) psefm->multiplier = static_cast<float>(defaultTrailMultiplier) + addPower;
 
-  // 2. Untouchable second after a hit.
+  // Untouchable second after a hit.
   if (nonHitTime == 1) {
     nonHitTime = 1 - t;
     if (playerCollider) playerCollider->SetActive(false);
@@ -56,7 +56,7 @@ void PlayerController::OnUpdate() {
     StopPs(psHit);
   }
 
-  // 3. God mode.
+  // God mode.
   if (playerGodModeTime > 0) {
     gm->playerGodMode = true;
     if (playerGodModeTime >= 9.999f) PlayPs(playerGodModeEffect);
@@ -67,7 +67,7 @@ void PlayerController::OnUpdate() {
     }
   }
 
-  // 4. Aura mode widens the contact area.
+  // Aura mode widens the contact area.
   if (playerAuraModeTime > 0) {
     gm->playerAuraMode = true;
     if (playerAuraModeTime >= 9.999f && playerAuraModeEffect) playerAuraModeEffect->SetActive(true);
@@ -80,7 +80,7 @@ void PlayerController::OnUpdate() {
     }
   }
 
-  // 5. High-score mode.
+  // High-score mode: gems count double.
   if (playerHighScoreTime > 0) {
     gm->playerHighScoreMode = true;
     if (playerHighScoreTime >= 9.999f) PlayPs(playerHighScoreEffect);
@@ -91,7 +91,7 @@ void PlayerController::OnUpdate() {
     }
   }
 
-  // 6. Inhaling mode.
+  // Inhaling mode.
   if (playerInhalingModeTime > 0) {
     if (!gm->playerInhalingMode) PlayPs(playerInhalingModeEffect);
     gm->playerInhalingMode = true;
@@ -102,7 +102,7 @@ void PlayerController::OnUpdate() {
     }
   }
 
-  // 7. God-mode glow follows the speed, in or out of the mode.
+  // God-mode glow follows the speed, in or out of the mode.
   playerGodModeColor.a = gm->playerSpeed / -35 * 0.25f;
   if (playerGodModeEffect) playerGodModeEffect->main.startColor = playerGodModeColor;
 }

@@ -6,6 +6,7 @@
 
 #include <array>
 
+#include "core/AuraEffectPlayer.h"
 #include "engine/GameObject.h"
 #include "engine/Math.h"
 #include "engine/ParticleSystem.h"
@@ -13,7 +14,7 @@
 
 namespace nt::game {
 
-class PlayerController : public SingletonComponent<PlayerController> {
+class PlayerController : public SingletonComponent<PlayerController>, public AuraEffectPlayer {
  public:
   static constexpr std::string_view kTypeName = "PlayerController";
   static constexpr int kAuraSlots = 11;
@@ -50,7 +51,7 @@ class PlayerController : public SingletonComponent<PlayerController> {
   void OnDestroyed() override;
 
   // Plays aura slot i; an index without a slot plays nothing.
-  void PlayPlayerAuraEffect(int i);
+  void PlayPlayerAuraEffect(int i) override;
   void StopPlayerAuraEffect();
   void PlayBinaryVacuumEffect();
   void PlayPlayerHitPlasma();

@@ -6,7 +6,8 @@
 #include <vector>
 
 #include "engine/MeshFactory.h"
-#include "engine/Shaders.h"
+#include "engine/MeshRegistry.h"
+#include "scenes/GemMesh.h"
 
 namespace nt::game {
 
@@ -485,22 +486,22 @@ void GameAssets::BuildMeshes() {
   backgroundMesh = mesh::Quad(1, 1);
   backgroundMesh->name = "Background";
 
-  mesh::GemSpec gem;
+  GemSpec gem;
   gem.radius = 0.008f;
   gem.crownHeight = 0.0035f;
   gem.tableRatio = 0.55f;
   gem.pavilionDepth = 0.0085f;
   gem.facets = 8;
-  normalGemMesh = mesh::Gem(gem);
+  normalGemMesh = GemMesh(gem);
   normalGemMesh->name = "NormalGem";
 
-  mesh::GemSpec bonus;
+  GemSpec bonus;
   bonus.radius = 0.0075f;
   bonus.crownHeight = 0.006f;
   bonus.tableRatio = 0.35f;
   bonus.pavilionDepth = 0.011f;
   bonus.facets = 6;
-  bonusGemMesh = mesh::Gem(bonus);
+  bonusGemMesh = GemMesh(bonus);
   bonusGemMesh->name = "BonusGem";
 
   ringMesh = mesh::Torus(0.9f, 0.012f, 64, 6);
@@ -527,6 +528,12 @@ void GameAssets::BuildTextures() {
   });
   discTexture = RoundSprite("Disc", [](float r, float) { return Band(r, -1, 0.97f); });
   for (int p = 1; p <= 7; ++p) dissolveTextures[static_cast<size_t>(p)] = DissolveMask(p);
+}
+
+void GameAssets::RegisterMeshes(MeshRegistry& registry) const {
+  for (const auto& m : {tunnelMesh, backgroundMesh, normalGemMesh, bonusGemMesh, ringMesh, cubeMesh, sphereMesh, quadMesh}) {
+    registry.Register(m);
+  }
 }
 
 std::shared_ptr<Material> GameAssets::NewMaterial(std::string_view shader) const {

@@ -29,6 +29,11 @@
 #include "engine/Math.h"
 #include "engine/Mesh.h"
 #include "engine/Texture.h"
+#include "scenes/GameShaders.h"
+
+namespace nt {
+class MeshRegistry;
+}
 
 namespace nt::game {
 
@@ -71,6 +76,9 @@ class GameAssets {
   std::shared_ptr<Material> quadScrollMaterial;       // Unlit/Texture over the digits, additive
   std::shared_ptr<Material> playerShellMaterial;      // Additive/Tint over the glow
   std::shared_ptr<Material> glowTextMaterial;         // UI/GlowText
+
+  // Registers every mesh above by its name, for the renderer to prepare.
+  void RegisterMeshes(MeshRegistry& registry) const;
 
   // A fresh material of a shader with that shader's sensible defaults
   // (textures, tint, additive flag and render queue for the additive ones).

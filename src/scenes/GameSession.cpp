@@ -11,6 +11,8 @@
 #include "engine/Engine.h"
 #include "engine/EngineServices.h"
 #include "engine/Scene.h"
+#include "scenes/GameAssets.h"
+#include "scenes/GameShaders.h"
 #include "scenes/SceneBuilders.h"
 #include "services/AnalyticsService.h"
 #include "services/Dialog.h"
@@ -66,6 +68,10 @@ void WriteServices(const Engine& engine, nlohmann::json& report) {
 }  // namespace
 
 void GameSession::Install(Engine& engine) {
+  // The game's own look: its shaders and meshes, known to the renderer before
+  // the first scene draws.
+  shaders::RegisterGameShaders(engine.shaders());
+  GameAssets::Get().RegisterMeshes(engine.meshes());
   engine.RegisterScene(std::string(kBootScene), BuildBoot);
   engine.RegisterScene(kInitSecondScene, BuildInitSecond);
   engine.RegisterScene(kTitleScene, BuildTitle);

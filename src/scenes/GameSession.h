@@ -31,7 +31,8 @@ class GameSession {
     bool revived = false;
   };
 
-  // Registers every scene builder and the per-frame observers.
+  // Registers the game's shaders and meshes, every scene builder and the
+  // per-frame observers.
   void Install(Engine& engine);
   // Adds the game's fields to the headless report at exit.
   void WriteReport(Engine& engine, nlohmann::json& report) const;

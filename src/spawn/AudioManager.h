@@ -2,12 +2,13 @@
 // The run's music and sound effects. Break and vacuum sounds rise in pitch
 // with the speed; the warp loop is re-pitched every frame.
 
+#include "core/RunSounds.h"
 #include "engine/AudioSource.h"
 #include "engine/SingletonComponent.h"
 
 namespace nt::game {
 
-class AudioManager : public SingletonComponent<AudioManager> {
+class AudioManager : public SingletonComponent<AudioManager>, public RunSounds {
  public:
   static constexpr std::string_view kTypeName = "AudioManager";
 
@@ -28,12 +29,12 @@ class AudioManager : public SingletonComponent<AudioManager> {
 
   void PlayOneShotSEBreak();
   void PlayOneShotSEVacuum();
-  void UpdatePitchSEWarp();
-  void UpdateVolumeSEWarp(float volume);
+  void UpdatePitchSEWarp() override;
+  void UpdateVolumeSEWarp(float volume) override;
   void PlayOneShotSEHit();
   void PlayOneShotSEAction();
   void PlayOneShotSEActionBoost();
-  void PlaySETap();
+  void PlaySETap() override;
   void PlaySEChangeColor();
 
   // Pitch of the break and vacuum sounds: 1 at -5 or slower, up to 1.35 from -30.

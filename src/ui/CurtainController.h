@@ -3,13 +3,14 @@
 // advances only when a caller steps it, one frame at a time, so a full fade
 // takes one second of frame time.
 
+#include "core/FadeCurtain.h"
 #include "engine/Graphic.h"
 #include "engine/Math.h"
 #include "engine/SingletonComponent.h"
 
 namespace nt::game {
 
-class CurtainController : public SingletonComponent<CurtainController> {
+class CurtainController : public SingletonComponent<CurtainController>, public FadeCurtain {
  public:
   static constexpr std::string_view kTypeName = "CurtainController";
 
@@ -18,8 +19,10 @@ class CurtainController : public SingletonComponent<CurtainController> {
   Image* Curtain = nullptr;  // scene
 
   void OnStart() override;
-  void CloseCurtain();
-  void OpenCurtain();
+  float CurtainAlpha() const override { return curtainAlpha; }
+  void SetCurtainAlpha(float alpha) override { curtainAlpha = alpha; }
+  void CloseCurtain() override;
+  void OpenCurtain() override;
 
  private:
   void Apply();

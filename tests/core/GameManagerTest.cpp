@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
 
+#include "core/EncryptedPrefs.h"
 #include "core/GameManager.h"
 #include "core/PlayerSamples.h"
 #include "core/PrefsKeys.h"
 #include "core/RunFixture.h"
+#include "player/PlayerController.h"
+#include "scenes/SceneBuilders.h"
+#include "scenes/SceneKit.h"
 
 namespace nt::test {
 namespace {
@@ -226,6 +230,57 @@ TEST_F(GameManagerTest, ReviveClimbsLinearlyBackToTheLastSpeed) {
   EXPECT_FALSE(g->accSpeed);
   EXPECT_NEAR(g->playerSpeed, -12, 1e-3);
   EXPECT_FALSE(g->deleteBonus);  // one second
+}
+
+// The auras of the best stage reached so far show from the run's first
+// frame, whichever of the run state and the player starts first.
+struct AuraCase {
+  const char* name;
+  bool playerFirst;
+};
+
+class StoredAuraTest : public RunFixture, public ::testing::WithParamInterface<AuraCase> {};
+
+TEST_P(StoredAuraTest, AurasUpToTheStoredStagePlayAfterTheFirstFrame) {
+  game::EncryptedPrefs::SaveInt(game::ENCRYPTED_PLAYER_COLOR_STATE_KEY, 3);
+  game::PlayerController* pc = nullptr;
+  LoadNew("Run", [&](Scene& s) {
+    auto addRun = [&] {
+      GameObject* o = s.CreateObject("GameManager");
+      o->AddComponent<GameManager>();
+      o->AddComponent<PlayerSamples>();
+    };
+    auto addPlayer = [&] {
+      GameObject* player = s.CreateObject("Player");
+      pc = player->AddComponent<game::PlayerController>();
+      for (size_t i = 0; i < pc->playerPS.size(); ++i)
+        pc->playerPS[i] = game::kit::Particles(s, player, "Aura" + std::to_string(i), Vec3(0), true);
+    };
+    if (GetParam().playerFirst) {
+      addPlayer();
+      addRun();
+    } else {
+      addRun();
+      addPlayer();
+    }
+  });
+  Step();
+  for (size_t i = 0; i < pc->playerPS.size(); ++i) EXPECT_EQ(pc->playerPS[i]->isPlaying(), i < 3) << "aura " << i;
+}
+
+INSTANTIATE_TEST_SUITE_P(StartOrder, StoredAuraTest,
+                         ::testing::Values(AuraCase{"run_state_first", false}, AuraCase{"player_first", true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(GameManagerTest, RunSceneShowsTheStoredAurasFromItsFirstFrame) {
+  // A best stage is stored together with its best score.
+  game::EncryptedPrefs::SaveInt(game::ENCRYPTED_PLAYER_HIGH_SCORE_KEY, 12000);
+  game::EncryptedPrefs::SaveInt(game::ENCRYPTED_PLAYER_COLOR_STATE_KEY, 3);
+  Load(game::kInGameScene);
+  Step();
+  auto* pc = game::PlayerController::Instance();
+  ASSERT_NE(pc, nullptr);
+  for (size_t i = 0; i < pc->playerPS.size(); ++i) EXPECT_EQ(pc->playerPS[i]->isPlaying(), i < 3) << "aura " << i;
 }
 
 }  // namespace

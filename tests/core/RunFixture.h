@@ -1,6 +1,7 @@
 #pragma once
 // A headless engine with the game's scenes and backends and a fresh,
-// in-memory preference store for each test.
+// in-memory preference store for each test. Drawn() renders the current
+// frame to the headless recording renderer and returns what it kept.
 
 #include <memory>
 
@@ -8,6 +9,7 @@
 #include "engine/PrefsStore.h"
 #include "platform/HeadlessAudio.h"
 #include "platform/HeadlessPlatform.h"
+#include "platform/RecordingRenderer.h"
 #include "scenes/GameSession.h"
 #include "support/EngineFixture.h"
 
@@ -26,6 +28,10 @@ class RunFixture : public EngineFixture {
   game::GameManager& gm() { return *game::GameManager::Instance(); }
   platform::HeadlessAudio& audio() {
     return static_cast<platform::HeadlessAudio&>(*engine->services().Get<AudioBackend>());
+  }
+  const platform::RecordingRenderer& Drawn() {
+    engine->Render();
+    return static_cast<platform::RecordingRenderer&>(*engine->services().Get<RenderBackend>());
   }
 
   std::unique_ptr<PrefsStore> prefs = std::make_unique<PrefsStore>();

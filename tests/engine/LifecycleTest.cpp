@@ -337,5 +337,16 @@ TEST_F(LifecycleTest, FrameTimeIsScaledAndFramesStillRunAtScaleZero) {
   EXPECT_EQ(engine->time().frameCount, 3);
 }
 
+// The engine's asserts are live in every build the tests run: unloading a
+// scene from inside its own per-frame pass must stop the process, not free
+// the component list under the loop.
+TEST_F(LifecycleTest, UnloadingTheSceneFromItsOwnFramePassIsCaught) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  LoadNew("A", [&](Scene& s) {
+    Recorder(s, "a")->onUpdate = [](RecordingComponent& r) { r.gameObject().scene().DestroyAll(); };
+  });
+  EXPECT_DEATH(Step(), "scene unloaded while being iterated");
+}
+
 }  // namespace
 }  // namespace nt::test

@@ -72,7 +72,7 @@ class WindowFrontEndTest : public ::testing::Test {
     o.width = 640;
     o.height = 360;
     frontEnd = platform::FrontEnd::Create(o);
-    if (!frontEnd) GTEST_SKIP() << "SDL's offscreen driver gives no GL ES 3 context here";
+    NT_REQUIRE_GL(frontEnd, "SDL's offscreen driver gives no GL ES 3 context here");
     engine.RegisterScene("RenderTest", [](Scene& s) { RenderTestScene::Build(s, nullptr); });
     frontEnd->SyncScreen(engine);
     engine.LoadScene("RenderTest");

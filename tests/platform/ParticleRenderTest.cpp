@@ -59,7 +59,7 @@ LitBox Lit(const platform::Image& image, float minBrightness = 0.25f) {
 class ParticleRenderTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (!SharedOffscreenFrontEnd()) GTEST_SKIP() << "no OpenGL ES 3 context (software or GPU) on this machine";
+    NT_REQUIRE_GL(SharedOffscreenFrontEnd(), "no OpenGL ES 3 context (software or GPU) on this machine");
     engine.screen().SetSize(320, 180);
   }
 

@@ -1,6 +1,7 @@
 #include "platform/RenderTestScene.h"
 
 #include <cstdlib>
+#include <string_view>
 
 #include "engine/Camera.h"
 #include "engine/Canvas.h"
@@ -22,6 +23,13 @@ void UseSoftwareGl() {
   setenv("EGL_PLATFORM", "surfaceless", 0);
 }
 
+bool SkippedGraphicsFail() {
+  const char* ci = std::getenv("CI");
+  if (!ci || !*ci) return false;
+  const std::string_view v(ci);
+  return v != "0" && v != "false" && v != "FALSE" && v != "False";
+}
+
 platform::FrontEnd* SharedOffscreenFrontEnd() {
   static std::unique_ptr<platform::FrontEnd> fe = [] {
     UseSoftwareGl();
@@ -35,6 +43,8 @@ platform::FrontEnd* SharedOffscreenFrontEnd() {
 void RenderTestScene::Build(Scene& s, RenderTestScene* out) {
   auto& assets = game::GameAssets::Get();
   RenderTestScene r;
+  // The stage quad draws with the game's shader.
+  if (!s.engine().shaders().Find(game::shaders::kStage)) game::shaders::RegisterGameShaders(s.engine().shaders());
 
   GameObject* cam = s.CreateObject("Main Camera");
   cam->transform().SetPosition({0, 0, -15});
@@ -54,7 +64,7 @@ void RenderTestScene::Build(Scene& s, RenderTestScene* out) {
   r.blitCamera->AddCommandBuffer(CameraEvent::AfterEverything, buffer);
 
   // The stage surface: a quad 10 units ahead filling the view.
-  r.stage = assets.NewMaterial(shaders::kStage);
+  r.stage = assets.NewMaterial(game::shaders::kStage);
   r.stage->SetMainTextureScale({8, 5});
   GameObject* quad = s.CreateObject("Stage Quad");
   quad->transform().SetPosition({0, 0, -5});

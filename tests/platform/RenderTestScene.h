@@ -26,6 +26,21 @@ namespace nt::test {
 // The environment that makes Mesa render in software with no display.
 void UseSoftwareGl();
 
+// True when the CI variable says this is a CI run: there a graphics test
+// that finds no GL context fails instead of skipping, so a broken EGL set-up
+// cannot pass quietly.
+bool SkippedGraphicsFail();
+
+// Skips the test (fails it in CI) when `available` is false. For SetUp and
+// test bodies: it returns from the function.
+#define NT_REQUIRE_GL(available, why)                                   \
+  do {                                                                  \
+    if (!(available)) {                                                 \
+      if (::nt::test::SkippedGraphicsFail()) FAIL() << "CI: " << (why); \
+      GTEST_SKIP() << (why);                                            \
+    }                                                                   \
+  } while (false)
+
 // One offscreen front end per process: contexts are slow to make on
 // software GL. Null when no GL ES 3 context can be had at all.
 platform::FrontEnd* SharedOffscreenFrontEnd();

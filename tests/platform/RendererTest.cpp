@@ -6,10 +6,12 @@
 #include "engine/Engine.h"
 #include "engine/Graphic.h"
 #include "engine/LineRenderer.h"
+#include "engine/Log.h"
 #include "engine/Material.h"
 #include "engine/MeshFilter.h"
 #include "engine/Renderer.h"
 #include "engine/Scene.h"
+#include "engine/ShaderRegistry.h"
 #include "engine/Shaders.h"
 #include "engine/Texture.h"
 #include "platform/FrameCheck.h"
@@ -29,7 +31,7 @@ platform::GlesRenderer::Stats LastStats() { return SharedOffscreenFrontEnd()->re
 class RenderTestSceneTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (!SharedOffscreenFrontEnd()) GTEST_SKIP() << "no OpenGL ES 3 context (software or GPU) on this machine";
+    NT_REQUIRE_GL(SharedOffscreenFrontEnd(), "no OpenGL ES 3 context (software or GPU) on this machine");
     engine.screen().SetSize(1280, 720);
     engine.RegisterScene("RenderTest", [this](Scene& s) { RenderTestScene::Build(s, &scene); });
     engine.LoadScene("RenderTest");
@@ -115,7 +117,8 @@ TEST_F(RenderTestSceneTest, ResizingTheTargetKeepsDrawing) {
 class ShaderTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (!SharedOffscreenFrontEnd()) GTEST_SKIP() << "no OpenGL ES 3 context (software or GPU) on this machine";
+    NT_REQUIRE_GL(SharedOffscreenFrontEnd(), "no OpenGL ES 3 context (software or GPU) on this machine");
+    game::shaders::RegisterGameShaders(engine.shaders());
     engine.screen().SetSize(320, 180);
   }
   // Builds the scene: a camera and, unless the mesh is null, one object.
@@ -167,7 +170,7 @@ class StageShaderTest : public ShaderTest, public ::testing::WithParamInterface<
 // depth.
 TEST_P(StageShaderTest, ShowsTheColourTheTransitionHasReached) {
   const StageCase& c = GetParam();
-  auto m = assets.NewMaterial(shaders::kStage);
+  auto m = assets.NewMaterial(game::shaders::kStage);
   m->SetColor("_Color", kRed);
   m->SetColor("_SecondaryColor", kGreen);
   m->SetInt("_SeparationPattern", c.pattern);
@@ -202,7 +205,7 @@ INSTANTIATE_TEST_SUITE_P(Transitions, StageShaderTest,
 // Inside the tunnel a sweep halfway shows the new colour near the camera
 // and the old one down the tunnel.
 TEST_F(ShaderTest, ASweepRacesDownTheTunnel) {
-  auto m = assets.NewMaterial(shaders::kStage);
+  auto m = assets.NewMaterial(game::shaders::kStage);
   m->SetColor("_Color", kRed);
   m->SetColor("_SecondaryColor", kGreen);
   m->SetInt("_SeparationPattern", 0);
@@ -216,7 +219,7 @@ TEST_F(ShaderTest, ASweepRacesDownTheTunnel) {
 }
 
 TEST_F(ShaderTest, TheTitleBackgroundLightsUpInItsSecondaryColour) {
-  auto m = assets.NewMaterial(shaders::kTitleBackground);
+  auto m = assets.NewMaterial(game::shaders::kTitleBackground);
   m->SetColor("_SecondaryColor", kBlue);
   m->SetInt("_SeparationPattern", 0);
   m->SetFloat("_SeparationPosition", -15);
@@ -229,6 +232,61 @@ TEST_F(ShaderTest, TheTitleBackgroundLightsUpInItsSecondaryColour) {
   EXPECT_LT(Showing(half, kBlue, {0.6f, 0, 1, 1}), 0.01f);
   m->SetFloat("_SeparationPosition", 15);
   EXPECT_GT(Showing(Frame("title-lit"), kBlue), 0.95f);
+}
+
+// A shader the game registers: its properties reach their uniforms (a
+// missing one reads its default) and the switch picks the second program.
+TEST_F(ShaderTest, ARegisteredShaderReadsItsPropertiesAndItsSwitch) {
+  using Kind = ShaderSource::Property::Kind;
+  ShaderSource s;
+  s.name = "Test/Mix";
+  s.fragment = R"(
+precision highp float;
+uniform vec4 _Tint;
+uniform float _Amount;
+out vec4 fragColor;
+void main() {
+#if BLUE
+  fragColor = vec4(0.0, 0.0, _Amount, 1.0);
+#else
+  fragColor = vec4(_Tint.rgb * _Amount, 1.0);
+#endif
+}
+)";
+  s.properties = {{"_Tint", Kind::Color, {1, 0, 0, 1}}, {"_Amount", Kind::Float, {1, 0, 0, 0}}};
+  s.variantDefine = "BLUE";
+  s.variantProperty = "_Blue";
+  s.opaque = true;
+  engine.shaders().Register(s);
+  auto m = std::make_shared<Material>("Test/Mix", "mix");
+  Load(m, assets.quadMesh);
+  EXPECT_GT(Showing(Frame("custom-default"), kRed), 0.95f);
+  m->SetColor("_Tint", {0, 255, 0, 1});  // clamped like every colour
+  EXPECT_GT(Showing(Frame("custom-green"), kGreen), 0.95f);
+  m->SetFloat("_Amount", 0);
+  EXPECT_EQ(Measure(Frame("custom-none"), kAll).maxBrightness, 0.0f);
+  m->SetFloat("_Amount", 1);
+  m->SetInt("_Blue", 1);
+  EXPECT_GT(Showing(Frame("custom-blue"), kBlue), 0.95f);
+}
+
+TEST_F(ShaderTest, AShaderThatDoesNotCompileDrawsAsAPlainColourAndSaysSoOnce) {
+  ShaderSource s;
+  s.name = "Test/Broken";
+  s.fragment = "this is not a shader";
+  engine.shaders().Register(s);
+  auto m = std::make_shared<Material>("Test/Broken", "broken");
+  m->SetColor(kGreen);
+  auto capture = std::make_shared<CaptureLogSink>();
+  GlobalLog().AddSink(capture);
+  Load(m, assets.quadMesh);
+  const platform::Image first = Frame("broken-1");
+  const platform::Image second = Frame("broken-2");
+  GlobalLog().RemoveSink(capture.get());
+  EXPECT_GT(Showing(first, kGreen), 0.95f);
+  EXPECT_GT(Showing(second, kGreen), 0.95f);
+  EXPECT_EQ(capture->Count(LogLevel::Error), 1);
+  EXPECT_TRUE(capture->Contains("Shader Test/Broken does not compile"));
 }
 
 TEST_F(ShaderTest, TheTintColourDrivesAnAdditiveShell) {

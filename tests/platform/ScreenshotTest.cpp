@@ -22,7 +22,7 @@ class ScreenshotTest : public ::testing::Test {
  protected:
   void SetUp() override {
     UseSoftwareGl();
-    if (!SharedOffscreenFrontEnd()) GTEST_SKIP() << "no OpenGL ES 3 context (software or GPU) on this machine";
+    NT_REQUIRE_GL(SharedOffscreenFrontEnd(), "no OpenGL ES 3 context (software or GPU) on this machine");
     dir = fs::temp_directory_path() / ("nt-shot-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
                                        "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::remove_all(dir);

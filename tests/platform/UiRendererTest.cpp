@@ -23,7 +23,7 @@ const Color kRed{1, 0, 0, 1}, kBlue{0, 0, 1, 1}, kMagenta{1, 0, 1, 1};
 class UiRendererTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (!SharedOffscreenFrontEnd()) GTEST_SKIP() << "no OpenGL ES 3 context (software or GPU) on this machine";
+    NT_REQUIRE_GL(SharedOffscreenFrontEnd(), "no OpenGL ES 3 context (software or GPU) on this machine");
     engine.screen().SetSize(480, 270);
   }
   void Load(std::function<void(Scene&, Transform& canvas)> build) {

@@ -119,8 +119,8 @@ TEST(GameAssetsTest, DissolveMasksFillSlotsOneToSevenAndSpanTheRange) {
 
 TEST(GameAssetsTest, SharedMaterialsCarryTheirShadersAndReset) {
   auto& a = GameAssets::Get();
-  EXPECT_EQ(a.stageMaterial->shader, shaders::kStage);
-  EXPECT_EQ(a.titleBackgroundMaterial->shader, shaders::kTitleBackground);
+  EXPECT_EQ(a.stageMaterial->shader, game::shaders::kStage);
+  EXPECT_EQ(a.titleBackgroundMaterial->shader, game::shaders::kTitleBackground);
   EXPECT_EQ(a.quadScrollMaterial->shader, shaders::kUnlitTexture);
   EXPECT_EQ(a.playerShellMaterial->shader, shaders::kAdditiveTint);
   EXPECT_EQ(a.glowTextMaterial->shader, shaders::kGlowText);
@@ -146,7 +146,7 @@ TEST(GameAssetsTest, NewMaterialsAreFreshAndAdditiveWhereTheShaderIs) {
   EXPECT_TRUE(m1->additive);
   EXPECT_TRUE(a.NewMaterial(shaders::kLineAdditive)->additive);
   EXPECT_FALSE(a.NewMaterial(shaders::kUnlitColor)->additive);
-  EXPECT_EQ(a.NewMaterial(shaders::kStage)->GetTexture("_DissolveTex"), a.dissolveTextures[1]);
+  EXPECT_EQ(a.NewMaterial(game::shaders::kStage)->GetTexture("_DissolveTex"), a.dissolveTextures[1]);
 }
 
 TEST(GameAssetsTest, SharedTargetsStartAt888x500PointFiltered) {

@@ -3,11 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <vector>
 
 #include "core/GameManager.h"
 #include "core/RunFixture.h"
 #include "engine/Collider.h"
+#include "platform/RecordingRenderer.h"
 #include "scenes/SceneBuilders.h"
 #include "spawn/GemControllerTest.h"
 #include "spawn/ObstacleControllerTest.h"
@@ -119,6 +121,89 @@ TEST_F(RunFixture, SameSeedSameRun) {
     return result;
   };
   EXPECT_EQ(run(7), run(7));
+}
+
+// What the run scene puts on screen, as the headless recording renderer keeps it.
+class InGameSceneDrawTest : public RunFixture {
+ protected:
+  using Records = platform::RecordingRenderer;
+  // The first gem of the pool flying between the spawn depth and the sphere.
+  static const Records::DrawRecord* GemInFlight(const Records& r) {
+    for (const auto& d : r.draws()) {
+      if (d.object == "Gem" && d.position.z < 15 && d.position.z > -13) return &d;
+    }
+    return nullptr;
+  }
+};
+
+TEST_F(InGameSceneDrawTest, TheRunDrawsItsTunnelSphereGemsAndLabels) {
+  Load(game::kInGameScene);
+  const Records* r = nullptr;
+  for (int frame = 0; frame < 240; ++frame) {
+    Step();
+    r = &Drawn();
+    if (GemInFlight(*r)) break;
+  }
+  ASSERT_NE(GemInFlight(*r), nullptr) << "no gem flew within four seconds";
+  EXPECT_EQ(GemInFlight(*r)->mesh, "NormalGem");
+
+  // The world goes into the reduced-resolution target; the back buffer
+  // camera only copies it to the screen.
+  ASSERT_EQ(r->cameras().size(), 2u);
+  const auto& main = r->cameras()[0];
+  EXPECT_EQ(main.object, "Main Camera");
+  EXPECT_EQ(main.target, "RenderTexture_InGame");
+  const auto& back = r->cameras()[1];
+  EXPECT_EQ(back.object, "Back Buffer Camera");
+  EXPECT_FALSE(back.hasContent);
+  ASSERT_EQ(back.blits.count, 1u);
+  EXPECT_EQ(r->blits()[back.blits.first].source, "RenderTexture_InGame");
+  EXPECT_EQ(r->blits()[back.blits.first].dest, "");
+  EXPECT_TRUE(r->screenReached());
+
+  // The tunnel in the shared stage material, with the stage colours it holds now.
+  const auto* tunnel = r->FindDraw("Tunnel");
+  ASSERT_NE(tunnel, nullptr);
+  EXPECT_EQ(tunnel->camera, 0);
+  EXPECT_EQ(tunnel->mesh, "Tunnel");
+  EXPECT_EQ(tunnel->material, "StageMaterial");
+  EXPECT_EQ(tunnel->shader, "Stage");
+  EXPECT_EQ(tunnel->blend, RenderFrame::Blend::Off);
+  ASSERT_NE(tunnel->Property("_SecondaryColor"), nullptr);
+  EXPECT_EQ(tunnel->Property("_DissolveTex")->texture, "Dissolve1");
+
+  const auto* sphere = r->FindDraw("playerSphere");
+  ASSERT_NE(sphere, nullptr);
+  EXPECT_EQ(sphere->mesh, "Sphere");
+  const auto* shell = r->FindDraw("playerSphereCover");
+  ASSERT_NE(shell, nullptr);
+  EXPECT_EQ(shell->blend, RenderFrame::Blend::Additive);
+
+  // The HUD: the centre score shows the run's score, the corner buttons their captions.
+  char score[16];
+  std::snprintf(score, sizeof score, "%d", gm().score);
+  EXPECT_NE(r->FindText(score), nullptr) << score;
+  EXPECT_NE(r->FindText("RESTART"), nullptr);
+  EXPECT_NE(r->FindText("TITLE"), nullptr);
+  EXPECT_EQ(r->FindText("HOME"), nullptr) << "the results' button shows only at the end";
+}
+
+TEST_F(InGameSceneDrawTest, TheCurtainOpensOverTheFirstSecond) {
+  Load(game::kInGameScene);
+  Step();
+  auto curtainAlpha = [&]() -> float {
+    for (const auto& u : Drawn().ui()) {
+      if (u.object == "Curtain") return u.color.w;
+    }
+    return 0;  // fully open: not drawn at all
+  };
+  EXPECT_GT(curtainAlpha(), 0.9f);
+  // Its canvas is the topmost: drawn after every other element.
+  EXPECT_EQ(Drawn().ui().back().object, "Curtain");
+  Step(30);
+  EXPECT_NEAR(curtainAlpha(), 0.5f, 0.05f);
+  Step(40);
+  EXPECT_EQ(curtainAlpha(), 0.0f);
 }
 
 }  // namespace

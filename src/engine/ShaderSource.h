@@ -1,0 +1,56 @@
+#pragma once
+// A shader a game brings to the renderer: the name materials give, the text
+// of its fragment stage and the material properties it reads.
+//
+// The text is GLSL ES 3.00 without the version line. It runs after the
+// renderer's standard mesh vertex stage, which hands it
+//   in vec2 vUv;      the main texture's UV, with the material's offset and scale
+//   in vec2 vRawUv;   the mesh's own UV
+//   in vec3 vWorld;   the world position
+//   in vec3 vNormal;  the world normal
+//   in vec4 vColor;   the vertex colour
+//   uniform vec4 uColor;         "_Color", clamped to 0..1
+//   uniform sampler2D uMainTex;  "_MainTex" (white when the material has none)
+//   uniform vec3 uCamPos;        the camera's world position
+//   uniform vec4 uBackground;    the camera's background colour, clamped
+// and writes `out vec4 fragColor`, premultiplied. Each declared property is
+// a uniform of the same name: vec4 for colours (clamped to 0..1) and
+// vectors, float for floats, sampler2D for textures (white when missing); a
+// property the material lacks reads its default.
+//
+// With a variant switch the text is built twice, with `#define <define> 0`
+// and `1`; a material whose switch property is 0.5 or more draws with the
+// second (software rasterisers pay for both sides of a branch).
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/Math.h"
+
+namespace nt {
+
+struct ShaderSource {
+  struct Property {
+    enum class Kind : uint8_t { Color, Float, Vector, Texture };
+    std::string name;
+    Kind kind = Kind::Float;
+    Vec4 defaultValue{0, 0, 0, 0};  // colour, vector, float in x; unused for textures
+    int id = -1;                    // PropertyId(name), set on registration
+  };
+
+  std::string name;
+  std::string fragment;
+  std::vector<Property> properties;
+  std::string variantDefine;    // empty: one program
+  std::string variantProperty;  // the switch, a float or int property
+  int variantPropertyId = -1;   // set on registration
+  // The program writes alpha 1 everywhere: drawn without blending (and
+  // writing depth) unless the material is additive.
+  bool opaque = false;
+  // New for every registration in the process: backends key their compiled
+  // programs by it.
+  uint64_t serial = 0;
+};
+
+}  // namespace nt

@@ -1,0 +1,114 @@
+#include "scenes/GameShaders.h"
+
+#include "engine/ShaderRegistry.h"
+
+namespace nt::game::shaders {
+
+namespace {
+
+using Kind = ShaderSource::Property::Kind;
+
+// The tunnel's surface. The sweep runs along the world's z axis (the
+// tunnel): everything nearer than the boundary already shows the new colour,
+// so a sweep starts at the player and races down the tunnel. The revealed
+// colour's alpha sets how brightly the pattern glows; the far tunnel melts
+// into the camera's background, as a grey, instead of ending in a visible rim.
+constexpr const char* kStageFragment = R"(
+precision highp float;
+in vec2 vUv;
+in vec2 vRawUv;
+in vec3 vWorld;
+uniform sampler2D uMainTex;
+uniform sampler2D _DissolveTex;
+uniform vec4 uColor;
+uniform vec4 _SecondaryColor;
+uniform float _SeparationPosition;
+uniform float _Threshold;
+uniform vec3 uCamPos;
+uniform vec4 uBackground;
+out vec4 fragColor;
+const float kFadeStart = 18.0;
+const float kFadeEnd = 50.0;
+void main() {
+  float pattern = texture(uMainTex, vUv).r;
+#if DISSOLVE
+  float m = texture(_DissolveTex, vRawUv).r * 0.98 + 0.01;
+  float reveal = step(m, _Threshold);
+  float rim = reveal * (1.0 - smoothstep(0.0, 0.05, _Threshold - m)) * step(_Threshold, 0.995);
+#else
+  float edge = _SeparationPosition - clamp(vWorld.z, -14.9, 14.9);
+  float reveal = step(0.0, edge);
+  float rim = (1.0 - smoothstep(0.0, 0.8, abs(edge))) * step(-14.9, _SeparationPosition) *
+              step(_SeparationPosition, 14.9);
+#endif
+  vec4 c = mix(uColor, _SecondaryColor, reveal);
+  // Near-black colours keep a grey pattern and edge, so a black stage still
+  // reads as a tunnel.
+  vec3 ink = c.rgb + max(0.0, 0.3 - max(c.r, max(c.g, c.b)));
+  vec3 edge2 = _SecondaryColor.rgb + max(0.0, 0.3 - max(_SecondaryColor.r, max(_SecondaryColor.g, _SecondaryColor.b)));
+  vec3 rgb = c.rgb * 0.1 + ink * (pattern * (0.35 + 0.9 * c.a)) + edge2 * rim * 0.9;
+  float d = length(vWorld - uCamPos);
+  float fade = 1.0 - smoothstep(kFadeStart, kFadeEnd, d);
+  float grey = max(uBackground.r, max(uBackground.g, uBackground.b));
+  fragColor = vec4(mix(vec3(grey), rgb, fade), 1.0);
+}
+)";
+
+// The title planes: the sweep runs across the plane (its U from 0 to 1 maps
+// to -15..15).
+constexpr const char* kTitleBackgroundFragment = R"(
+precision highp float;
+in vec2 vUv;
+in vec2 vRawUv;
+uniform sampler2D uMainTex;
+uniform sampler2D _DissolveTex;
+uniform vec4 uColor;
+uniform vec4 _SecondaryColor;
+uniform float _SeparationPosition;
+uniform float _Threshold;
+out vec4 fragColor;
+void main() {
+  vec3 tex = texture(uMainTex, vUv).rgb;
+#if DISSOLVE
+  float m = texture(_DissolveTex, vRawUv).r * 0.98 + 0.01;
+  float reveal = step(m, _Threshold);
+  float rim = reveal * (1.0 - smoothstep(0.0, 0.05, _Threshold - m)) * step(_Threshold, 0.995);
+#else
+  float edge = _SeparationPosition - clamp(vRawUv.x * 30.0 - 15.0, -14.9, 14.9);
+  float reveal = step(0.0, edge);
+  float rim = (1.0 - smoothstep(0.0, 0.6, abs(edge))) * step(-14.9, _SeparationPosition) *
+              step(_SeparationPosition, 14.9);
+#endif
+  vec3 dim = tex * uColor.rgb * 0.3;
+  vec3 lit = tex * _SecondaryColor.rgb * (0.6 + 0.8 * _SecondaryColor.a) + _SecondaryColor.rgb * 0.06;
+  vec3 rgb = mix(dim, lit, reveal) + _SecondaryColor.rgb * rim;
+  fragColor = vec4(rgb, 1.0);
+}
+)";
+
+// Both read the same properties; the pattern switch picks the dissolve program.
+ShaderSource TwoColour(std::string_view name, const char* fragment) {
+  ShaderSource s;
+  s.name = std::string(name);
+  s.fragment = fragment;
+  s.properties = {
+      {"_SecondaryColor", Kind::Color, {0, 1, 1, 1}},
+      {"_SeparationPattern", Kind::Float, {0, 0, 0, 0}},
+      {"_SeparationPosition", Kind::Float, {0, 0, 0, 0}},
+      {"_Threshold", Kind::Float, {0, 0, 0, 0}},
+      {"_DissolveTex", Kind::Texture, {0, 0, 0, 0}},
+  };
+  s.variantDefine = "DISSOLVE";
+  s.variantProperty = "_SeparationPattern";
+  s.opaque = true;
+  return s;
+}
+
+}  // namespace
+
+void RegisterGameShaders(ShaderRegistry& registry) {
+  registry.Register(TwoColour(kStage, kStageFragment));
+  registry.Register(TwoColour(kTitleBackground, kTitleBackgroundFragment));
+}
+
+}  // namespace nt::game::shaders
