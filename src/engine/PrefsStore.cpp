@@ -12,6 +12,7 @@
 #include <limits>
 #include <sstream>
 
+#include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
 #include "engine/Log.h"
@@ -112,11 +113,15 @@ void PrefsStore::DeleteKey(std::string_view key) {
   if (it != entries_.end()) entries_.erase(it);
 }
 
-std::string PrefsStore::ToText() const {
-  using Out = nlohmann::ordered_json;  // "version" first, for whoever opens the file
-  Out entries = Out::object();
+std::string PrefsStore::ToText() const { return Serialize(true); }
+
+std::string PrefsStore::Serialize(bool indented) const {
+  // The entries go into a sorted object (the map's own order, so each insert
+  // is cheap); an insertion-ordered one searches its keys on every insert,
+  // which made a commit of a large store take seconds.
+  Json entries = Json::object();
   for (const auto& [key, value] : entries_) {
-    Out e;
+    Json e;
     if (const auto* i = std::get_if<int32_t>(&value)) {
       e = {{"type", "int"}, {"value", *i}};
     } else if (const auto* f = std::get_if<float>(&value)) {
@@ -124,13 +129,22 @@ std::string PrefsStore::ToText() const {
     } else {
       e = {{"type", "string"}, {"value", std::get<std::string>(value)}};
     }
-    entries[key] = std::move(e);
+    entries.emplace(key, std::move(e));
   }
-  Out root = Out::object();
-  root["version"] = kFormatVersion;
-  root["entries"] = std::move(entries);
-  // Texts are UTF-8; a stray invalid byte becomes U+FFFD rather than failing the save.
-  return root.dump(2, ' ', false, Out::error_handler_t::replace) + "\n";
+  // "version" first, for whoever opens the file. Texts are UTF-8; a stray
+  // invalid byte becomes U+FFFD rather than failing the save.
+  const std::string body = entries.dump(indented ? 2 : -1, ' ', false, Json::error_handler_t::replace);
+  if (!indented) return fmt::format("{{\"version\":{},\"entries\":{}}}\n", kFormatVersion, body);
+  std::string text = fmt::format("{{\n  \"version\": {},\n  \"entries\": ", kFormatVersion);
+  text.reserve(body.size() + body.size() / 8 + 64);
+  // Nest the entries one level deeper. A dump has no raw line breaks inside
+  // texts (they are escaped), so every one of them is layout.
+  for (char c : body) {
+    text += c;
+    if (c == '\n') text += "  ";
+  }
+  text += "\n}\n";
+  return text;
 }
 
 bool PrefsStore::FromText(std::string_view text) {
@@ -204,6 +218,13 @@ void PrefsStore::LoadFile() {
     MoveAside("cannot be read");
     return;
   }
+  // No save of this game comes near this size; a file past it is damage (or
+  // someone else's data) and reading it would stall the start.
+  const auto bytes = std::filesystem::file_size(file_, ec);
+  if (!ec && bytes > kMaxFileBytes) {
+    MoveAside("is too large to be a save");
+    return;
+  }
   std::ifstream in(file_, std::ios::binary);
   std::ostringstream text;
   if (in) text << in.rdbuf();
@@ -242,7 +263,17 @@ bool PrefsStore::Save() {
     log.Error("prefs: not saved: the damaged {} is still in place", file_.string());
     return false;
   }
-  const std::string text = ToText();
+  std::string text = Serialize(true);
+  if (text.size() > kMaxFileBytes) {
+    // The next start would refuse a file this large and lose every entry;
+    // the compact form may still fit, otherwise the old file stays.
+    text = Serialize(false);
+    if (text.size() > kMaxFileBytes) {
+      log.Error("prefs: not saved: {} entries take {} bytes, more than a save may hold", entries_.size(),
+                text.size());
+      return false;
+    }
+  }
   std::filesystem::path tmp = file_;
   tmp += ".tmp";
 

@@ -10,8 +10,9 @@
 // Commits are atomic: a temporary file in the same folder is written, flushed
 // and synced, then renamed over the old file and the folder synced, so a crash
 // leaves either the old save or the new one, never a torn one. A file that
-// cannot be read is moved aside as `prefs.json.corrupt-<UTC time>` and the
-// store starts empty; the player's data is never deleted.
+// cannot be read (or is over 8 MiB) is moved aside as
+// `prefs.json.corrupt-<UTC time>` and the store starts empty; the player's
+// data is never deleted.
 //
 // Main thread only. Nothing here writes to disk except Save().
 
@@ -32,6 +33,8 @@ class PrefsStore {
 
   static constexpr std::string_view kFileName = "prefs.json";
   static constexpr int kFormatVersion = 1;
+  // A larger prefs.json is treated as damaged: moved aside unread.
+  static constexpr uintmax_t kMaxFileBytes = 8u * 1024 * 1024;
 
   // A store in memory only: Save() succeeds and writes nothing.
   PrefsStore() = default;
@@ -54,7 +57,9 @@ class PrefsStore {
   void DeleteKey(std::string_view key);
 
   // Commits the whole map. Returns false (with an error line) when the file
-  // could not be written; the in-memory values are kept either way.
+  // could not be written; the in-memory values are kept either way. A map
+  // whose file would pass kMaxFileBytes is written without layout, or not at
+  // all when even that is too large.
   bool Save();
 
   bool persistent() const { return !file_.empty(); }
@@ -81,6 +86,7 @@ class PrefsStore {
   std::function<bool(CommitStep)> commitInterruptForTest;
 
  private:
+  std::string Serialize(bool indented) const;
   void LoadFile();
   void MoveAside(const char* reason);
 
