@@ -26,11 +26,21 @@ bool IsHeadlessDriver(const char* name) {
                   std::strcmp(name, "evdev") == 0);
 }
 
+bool Set(const char* name) {
+  const char* v = std::getenv(name);
+  return v && *v;
+}
+
+// A window needs an X or Wayland display, unless the user names a video
+// driver of their own (a console's KMS/DRM, say).
+bool HasDisplay() { return Set("DISPLAY") || Set("WAYLAND_DISPLAY") || Set("SDL_VIDEODRIVER"); }
+
 }  // namespace
 
 FrontEnd::FrontEnd(const FrontEndOptions& options) : options_(options) {}
 
-std::unique_ptr<FrontEnd> FrontEnd::Create(const FrontEndOptions& options) {
+std::unique_ptr<FrontEnd> FrontEnd::Create(const FrontEndOptions& options, FrontEndFailure* failure) {
+  if (failure) *failure = FrontEndFailure::None;
   std::unique_ptr<FrontEnd> fe(new FrontEnd(options));
   std::string why;
   bool ok = false;
@@ -48,6 +58,9 @@ std::unique_ptr<FrontEnd> FrontEnd::Create(const FrontEndOptions& options) {
   }
   if (ok && !fe->StartRenderer(&why)) ok = false;
   if (!ok) {
+    const bool noDisplay = !options.offscreen && fe->noDisplay_;
+    if (failure) *failure = noDisplay ? FrontEndFailure::NoDisplay : FrontEndFailure::NoContext;
+    if (noDisplay && failure) return nullptr;
     if (options.offscreen) {
       GlobalLog().Warning("No offscreen front end: {}", why);
     } else {
@@ -62,6 +75,12 @@ std::unique_ptr<FrontEnd> FrontEnd::Create(const FrontEndOptions& options) {
 }
 
 bool FrontEnd::OpenSdl(std::string* why) {
+  if (!options_.offscreen && !HasDisplay()) {
+    // Asking SDL anyway only adds the window systems' own complaints.
+    *why = "no display";
+    noDisplay_ = true;
+    return false;
+  }
   if (options_.offscreen) {
     // The environment may name a display driver; offscreen rendering wants
     // none of it.
@@ -69,6 +88,7 @@ bool FrontEnd::OpenSdl(std::string* why) {
   }
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     *why = std::string("SDL video: ") + SDL_GetError();
+    noDisplay_ = true;
     if (options_.offscreen) SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, nullptr, SDL_HINT_OVERRIDE);
     return false;
   }
@@ -81,6 +101,7 @@ bool FrontEnd::OpenSdl(std::string* why) {
     const char* asked = std::getenv("SDL_VIDEODRIVER");
     if (!asked || std::strcmp(asked, driver) != 0) {
       *why = "no display";
+      noDisplay_ = true;
       return false;
     }
   }

@@ -40,11 +40,19 @@ struct FrontEndOptions {
   bool vsync = true;
 };
 
+// Why FrontEnd::Create gave nothing.
+enum class FrontEndFailure {
+  None,
+  NoDisplay,  // a window was asked for and there is no display to put it on
+  NoContext,  // no GL ES 3 context, or the renderer does not start on it
+};
+
 class FrontEnd {
  public:
   // Null, after one log line, when no display or no GL ES 3 context can be
-  // had; the caller then runs headless.
-  static std::unique_ptr<FrontEnd> Create(const FrontEndOptions& options);
+  // had; the caller then runs headless. A caller that passes `failure` is
+  // told why, and reports a missing display itself (no log line then).
+  static std::unique_ptr<FrontEnd> Create(const FrontEndOptions& options, FrontEndFailure* failure = nullptr);
   ~FrontEnd();
   FrontEnd(const FrontEnd&) = delete;
   FrontEnd& operator=(const FrontEnd&) = delete;
@@ -92,6 +100,7 @@ class FrontEnd {
   void* glContext_ = nullptr;  // SDL_GLContext
   std::unique_ptr<EglContext> egl_;
   bool sdlVideo_ = false;
+  bool noDisplay_ = false;  // OpenSdl found no display (not a GL failure)
   std::unique_ptr<GlesRenderer> renderer_;
   std::unique_ptr<SdlInput> input_;
   Engine* inputEngine_ = nullptr;

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -92,6 +94,33 @@ TEST_F(RunnerTest, UnknownSceneIsAnErrorExit) {
   o.scene = "NoSuchScene";
   std::ostringstream out;
   EXPECT_NE(RunGame(o, out), 0);
+  EXPECT_TRUE(out.str().empty());
+}
+
+// Unsets a variable of the environment for the life of the guard.
+class UnsetEnv {
+ public:
+  explicit UnsetEnv(const char* name) : name_(name) {
+    if (const char* v = std::getenv(name)) saved_ = v;
+    unsetenv(name);
+  }
+  ~UnsetEnv() {
+    if (saved_) setenv(name_, saved_->c_str(), 1);
+  }
+
+ private:
+  const char* name_;
+  std::optional<std::string> saved_;
+};
+
+TEST_F(RunnerTest, AWindowWithoutADisplayIsRefusedRatherThanPlayedUnseen) {
+  UnsetEnv display("DISPLAY"), wayland("WAYLAND_DISPLAY"), driver("SDL_VIDEODRIVER");
+  RunOptions o = Headless(5);
+  o.headless = false;
+  std::ostringstream out, err;
+  EXPECT_EQ(RunGame(o, out, err), kExitFailure);
+  EXPECT_NE(err.str().find("no display"), std::string::npos) << err.str();
+  EXPECT_NE(err.str().find("--headless"), std::string::npos) << err.str();
   EXPECT_TRUE(out.str().empty());
 }
 
