@@ -62,7 +62,15 @@ bool WriteAll(int fd, std::string_view data) {
 PrefsStore::PrefsStore(const std::filesystem::path& dataDir) : dir_(dataDir), file_(dataDir / kFileName) {
   std::error_code ec;
   std::filesystem::create_directories(dir_, ec);
-  if (ec) GlobalLog().Error("prefs: cannot create the data folder {}: {}", dir_.string(), ec.message());
+  if (ec) {
+    writeProblem_ = ec.message();
+    GlobalLog().Error("prefs: cannot create the data folder {}: {}; progress will not be saved", dir_.string(),
+                      writeProblem_);
+  } else if (::access(dir_.c_str(), W_OK) != 0) {
+    writeProblem_ = std::strerror(errno);
+    GlobalLog().Error("prefs: the data folder {} cannot be written: {}; progress will not be saved", dir_.string(),
+                      writeProblem_);
+  }
   LoadFile();
 }
 
@@ -260,6 +268,7 @@ bool PrefsStore::Save() {
   if (!persistent()) return true;
   Log& log = GlobalLog();
   if (!writable_) {
+    writeProblem_ = "the damaged prefs.json could not be moved aside";
     log.Error("prefs: not saved: the damaged {} is still in place", file_.string());
     return false;
   }
@@ -269,6 +278,7 @@ bool PrefsStore::Save() {
     // the compact form may still fit, otherwise the old file stays.
     text = Serialize(false);
     if (text.size() > kMaxFileBytes) {
+      writeProblem_ = "the settings are too large to save";
       log.Error("prefs: not saved: {} entries take {} bytes, more than a save may hold", entries_.size(),
                 text.size());
       return false;
@@ -279,7 +289,8 @@ bool PrefsStore::Save() {
 
   int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
   if (fd < 0) {
-    log.Error("prefs: cannot write {}: {}", tmp.string(), std::strerror(errno));
+    writeProblem_ = std::strerror(errno);
+    log.Error("prefs: cannot write {}: {}", tmp.string(), writeProblem_);
     return false;
   }
   bool ok = WriteAll(fd, text) && ::fsync(fd) == 0;
@@ -289,14 +300,16 @@ bool PrefsStore::Save() {
     err = errno;
   }
   if (!ok) {
-    log.Error("prefs: cannot write {}: {}", tmp.string(), std::strerror(err));
+    writeProblem_ = std::strerror(err);
+    log.Error("prefs: cannot write {}: {}", tmp.string(), writeProblem_);
     ::unlink(tmp.c_str());
     return false;
   }
   if (commitInterruptForTest && !commitInterruptForTest(CommitStep::TempWritten)) return false;
 
   if (::rename(tmp.c_str(), file_.c_str()) != 0) {
-    log.Error("prefs: cannot replace {}: {}", file_.string(), std::strerror(errno));
+    writeProblem_ = std::strerror(errno);
+    log.Error("prefs: cannot replace {}: {}", file_.string(), writeProblem_);
     ::unlink(tmp.c_str());
     return false;
   }
@@ -308,6 +321,7 @@ bool PrefsStore::Save() {
     log.Warning("prefs: cannot sync the folder {}: {}", dir_.string(), std::strerror(errno));
   }
   if (dirFd >= 0) ::close(dirFd);
+  writeProblem_.clear();
   return true;
 }
 

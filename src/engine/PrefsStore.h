@@ -63,6 +63,11 @@ class PrefsStore {
   bool Save();
 
   bool persistent() const { return !file_.empty(); }
+  // Why progress cannot be kept: the folder could not be made or written at
+  // open, or the last commit failed. Empty while commits work (a commit that
+  // succeeds clears it).
+  const std::string& writeProblem() const { return writeProblem_; }
+  const std::filesystem::path& folder() const { return dir_; }
   const std::filesystem::path& filePath() const { return file_; }
   size_t size() const { return entries_.size(); }
   const std::map<std::string, Value, std::less<>>& entries() const { return entries_; }
@@ -94,6 +99,7 @@ class PrefsStore {
   std::filesystem::path file_;
   std::map<std::string, Value, std::less<>> entries_;
   bool writable_ = true;  // false when a damaged file could not be moved aside
+  std::string writeProblem_;
 };
 
 }  // namespace nt

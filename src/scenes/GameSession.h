@@ -30,7 +30,9 @@ class GameSession {
     bool revived = false;
   };
 
-  // Registers every scene builder and the per-frame observers.
+  // Registers every scene builder and the per-frame observers: runs that
+  // end, and a data folder that stops taking saves (a dialog, once, in the
+  // first scene the player stays in).
   void Install(Engine& engine);
   // Adds the game's fields to the headless report at exit.
   void WriteReport(Engine& engine, nlohmann::json& report) const;
@@ -39,8 +41,11 @@ class GameSession {
 
  private:
   void ObserveFrame(Engine& engine);
+  // Tells the player, once a session, that progress cannot be saved.
+  void NoticeSaveProblem(Engine& engine);
 
   std::vector<RunEnd> runs_;
+  bool saveNoticeShown_ = false;
   ComponentRef<GameManager> watched_;
   size_t watchedLoad_ = 0;  // scenes loaded when watched_ was looked up
   int lastState_ = 0;

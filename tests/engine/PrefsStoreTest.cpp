@@ -306,6 +306,32 @@ TEST_F(PrefsStoreTest, ASaveNeverWritesAFileTheNextStartWouldRefuse) {
   EXPECT_FALSE(store.HasKey("huge"));
 }
 
+TEST_F(PrefsStoreTest, AFolderThatTakesNoSavesIsReportedAtOpenAndOnEachFailedCommit) {
+  {
+    WriteFile(dir_ / "taken", "a file where the folder should be");
+    PrefsStore store(dir_ / "taken");
+    EXPECT_FALSE(store.writeProblem().empty());
+    EXPECT_EQ(store.folder(), dir_ / "taken");
+    EXPECT_EQ(log_->Count(LogLevel::Error), 1);
+    store.SetInt("k", 1);
+    EXPECT_FALSE(store.Save());
+    EXPECT_FALSE(store.writeProblem().empty());
+  }
+  log_->Clear();
+  PrefsStore store(dir_);
+  EXPECT_TRUE(store.writeProblem().empty());
+  // The commit's own file cannot be made (a folder in its place).
+  fs::create_directory(dir_ / "prefs.json.tmp");
+  store.SetInt("k", 2);
+  EXPECT_FALSE(store.Save());
+  EXPECT_FALSE(store.writeProblem().empty());
+  EXPECT_EQ(log_->Count(LogLevel::Error), 1);
+  // Once commits work again the problem is gone.
+  fs::remove(dir_ / "prefs.json.tmp");
+  EXPECT_TRUE(store.Save());
+  EXPECT_TRUE(store.writeProblem().empty());
+}
+
 TEST_F(PrefsStoreTest, TwoDamagedFilesInOneSecondKeepBothCopies) {
   WriteFile(file(), "first");
   { PrefsStore store(dir_); }
