@@ -93,6 +93,10 @@ class FrontEnd {
   bool StartRenderer(std::string* why);
   bool MakeCurrent();
   void EnsureOffscreenTarget(int width, int height);
+  // Takes the drawable and window sizes from the window system (SDL's record
+  // where it cannot tell) into width_, height_ and the input's mapping.
+  void RefreshWindowSize();
+  void SizeChanging();
   void HandleWindowKeys(const SDL_Event& e, bool* forward);
 
   FrontEndOptions options_;
@@ -101,6 +105,10 @@ class FrontEnd {
   std::unique_ptr<EglContext> egl_;
   bool sdlVideo_ = false;
   bool noDisplay_ = false;  // OpenSdl found no display (not a GL failure)
+  static constexpr int kSettleFrames = 60;
+  int settleFrames_ = 0;                 // frames left to re-read the real size
+  int sdlDrawableWidth_ = 0, sdlDrawableHeight_ = 0;  // SDL's record when last read
+  int windowWidth_ = 0, windowHeight_ = 0;            // in the units of pointer events
   std::unique_ptr<GlesRenderer> renderer_;
   std::unique_ptr<SdlInput> input_;
   Engine* inputEngine_ = nullptr;
