@@ -61,7 +61,7 @@ int Main(int argc, char** argv, std::ostream& out, std::ostream& err) {
   cli.add_option("--dt", dt, "Fixed frame time in seconds (headless; default 1/60)")->type_name("SECONDS");
   cli.add_option("--seed", seed, "Seed of every random draw (default 1 headless, time-based in a window)")
       ->type_name("N");
-  cli.add_option("--data-dir", o.dataDir, "Folder of saves, local leaderboard and analytics log")->type_name("DIR");
+  cli.add_option("--data-dir", o.dataDir, "Folder of saves")->type_name("DIR");
   cli.add_option("--input", o.inputFile, "Scripted input file")->type_name("FILE");
   cli.add_option("--report", report, "Print a report on stdout at exit (json)")->type_name("FORMAT");
   cli.add_option("--log", o.logFile, "Write the debug log to FILE")->type_name("FILE");
