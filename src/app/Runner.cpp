@@ -107,7 +107,7 @@ int RunGame(const RunOptions& options, std::ostream& out, std::ostream& err) {
     auto sink = std::make_shared<FileLogSink>(options.logFile);
     if (!sink->ok()) {
       log.AddSink(std::make_shared<StderrLogSink>());
-      log.Error("Cannot open log file {}", options.logFile);
+      log.Error("Cannot open log file {}", QuoteInput(options.logFile));
     } else {
       log.AddSink(sink);
     }
