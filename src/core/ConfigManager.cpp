@@ -40,7 +40,7 @@ void ConfigManager::FixUI() {
     playerExpImage->filled = true;
     playerExpImage->fillAmount = levelUpExp != 0 ? static_cast<float>(playerExp) / static_cast<float>(levelUpExp) : 0;
   }
-  if (scoreUpAmountNum) scoreUpAmountNum->SetText(fmt::format("{}", playerLevel * 10));
+  if (scoreUpAmountNum) scoreUpAmountNum->SetText(fmt::format("{}", int64_t{playerLevel} * 10));
 }
 
 void ConfigManager::SavePlayerLevel() {

@@ -144,11 +144,12 @@ TEST_F(ConfigManagerTest, AddExpFromStoredValuesOutsideTheTable) {
   }
 }
 
-TEST_F(ConfigManagerTest, PointsToGoShowTheWholeDifference) {
+TEST_F(ConfigManagerTest, TheNumbersShownAreWholeForAnyStoredValues) {
   prefs->SetInt(game::PLAYER_LEVEL_KEY, INT_MIN);
   prefs->SetInt(game::PLAYER_EXP_KEY, INT_MAX);
   ConfigManager* c = Open();
   EXPECT_EQ(c->NextExpPointText->text(), "-4294967292");  // (INT_MIN + 3) - INT_MAX
+  EXPECT_EQ(c->scoreUpAmountNum->text(), "-21474836480");
 }
 
 TEST_F(ConfigManagerTest, ResetShowsLevelOne) {
