@@ -32,6 +32,22 @@ bool Set(const char* name) {
   return v && *v;
 }
 
+bool ChangesSize(Uint8 windowEvent) {
+  switch (windowEvent) {
+    case SDL_WINDOWEVENT_SHOWN:
+    case SDL_WINDOWEVENT_MOVED:
+    case SDL_WINDOWEVENT_RESIZED:
+    case SDL_WINDOWEVENT_SIZE_CHANGED:
+    case SDL_WINDOWEVENT_MINIMIZED:
+    case SDL_WINDOWEVENT_MAXIMIZED:
+    case SDL_WINDOWEVENT_RESTORED:
+    case SDL_WINDOWEVENT_DISPLAY_CHANGED:
+      return true;
+    default:
+      return false;
+  }
+}
+
 // A window needs an X or Wayland display, unless the user names a video
 // driver of their own (a console's KMS/DRM, say).
 bool HasDisplay() { return Set("DISPLAY") || Set("WAYLAND_DISPLAY") || Set("SDL_VIDEODRIVER"); }
@@ -275,7 +291,7 @@ bool FrontEnd::PumpEvents(Engine& engine, float dt) {
       if (e.type == SDL_QUIT) quit_ = true;
       if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_CLOSE) quit_ = true;
       // Sizes first, so that pointer events after it in this batch map right.
-      if (e.type == SDL_WINDOWEVENT && window_) SizeChanging();
+      if (e.type == SDL_WINDOWEVENT && window_ && ChangesSize(e.window.event)) SizeChanging();
       HandleWindowKeys(e, &forward);
       if (forward) input_->HandleEvent(e);
     }
