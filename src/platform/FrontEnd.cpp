@@ -27,7 +27,7 @@ bool IsHeadlessDriver(const char* name) {
                   std::strcmp(name, "evdev") == 0);
 }
 
-bool Set(const char* name) {
+bool IsSet(const char* name) {
   const char* v = std::getenv(name);
   return v && *v;
 }
@@ -50,7 +50,7 @@ bool ChangesSize(Uint8 windowEvent) {
 
 // A window needs an X or Wayland display, unless the user names a video
 // driver of their own (a console's KMS/DRM, say).
-bool HasDisplay() { return Set("DISPLAY") || Set("WAYLAND_DISPLAY") || Set("SDL_VIDEODRIVER"); }
+bool HasDisplay() { return IsSet("DISPLAY") || IsSet("WAYLAND_DISPLAY") || IsSet("SDL_VIDEODRIVER"); }
 
 }  // namespace
 
