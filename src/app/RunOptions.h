@@ -28,6 +28,11 @@ struct RunOptions {
 // NEON_TUNNEL_OFFLINE=1 and NEON_TUNNEL_NO_ANALYTICS=1 set what their flags set.
 void ApplyServiceEnvironment(RunOptions& options);
 
+// Exit codes of the process, for scripts.
+inline constexpr int kExitOk = 0;
+inline constexpr int kExitFailure = 1;  // the run could not be done (no display, a file not written)
+inline constexpr int kExitUsage = 2;    // the command line, or a file it names, is wrong
+
 // $XDG_DATA_HOME/neon-tunnel, else ~/.local/share/neon-tunnel, else ./neon-tunnel-data.
 std::string DefaultDataDir();
 

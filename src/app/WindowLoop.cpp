@@ -7,12 +7,16 @@
 
 namespace nt::app {
 
-std::unique_ptr<platform::FrontEnd> OpenFrontEnd(const RunOptions& options) {
+std::unique_ptr<platform::FrontEnd> OpenFrontEnd(const RunOptions& options, bool* noDisplay) {
+  *noDisplay = false;
   const bool shot = !options.screenshot.empty();
   if (options.headless && !shot) return nullptr;
   platform::FrontEndOptions fo;
   fo.offscreen = shot;
-  return platform::FrontEnd::Create(fo);
+  platform::FrontEndFailure failure = platform::FrontEndFailure::None;
+  auto frontEnd = platform::FrontEnd::Create(fo, &failure);
+  *noDisplay = failure == platform::FrontEndFailure::NoDisplay;
+  return frontEnd;
 }
 
 void RunWindowed(Engine& engine, platform::FrontEnd& frontEnd, const RunOptions& options,
@@ -28,20 +32,16 @@ void RunWindowed(Engine& engine, platform::FrontEnd& frontEnd, const RunOptions&
   }
 }
 
-bool WriteScreenshot(Engine& engine, platform::FrontEnd& frontEnd, const std::string& path) {
+bool WriteScreenshot(Engine& engine, platform::FrontEnd& frontEnd, const std::string& path, std::string* error) {
   frontEnd.SyncScreen(engine);
   frontEnd.Render(engine);
   frontEnd.Present();
   platform::Image image;
   if (!frontEnd.ReadFrame(&image)) {
-    GlobalLog().Error("Screenshot: the frame could not be read back");
+    *error = "the frame could not be read back";
     return false;
   }
-  std::string error;
-  if (!platform::WritePng(path, image, &error)) {
-    GlobalLog().Error("Screenshot: {}", error);
-    return false;
-  }
+  if (!platform::WritePng(path, image, error)) return false;
   GlobalLog().Info("Screenshot of frame {} ({}x{}) written to {}", engine.time().frameCount, image.width,
                    image.height, path);
   return true;

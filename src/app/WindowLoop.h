@@ -19,10 +19,11 @@ class FrontEnd;
 namespace nt::app {
 
 // The front end a run asks for: offscreen with --screenshot, a window
-// unless --headless. Null for a headless run, or (after the front end's one
-// log line) when no display or GL context can be had: the run then goes on
-// headless.
-std::unique_ptr<platform::FrontEnd> OpenFrontEnd(const RunOptions& options);
+// unless --headless. Null for a headless run; null with *noDisplay set when
+// a window was asked for and there is no display (the caller says so and
+// stops); null after the front end's one log line when no GL context can be
+// had: the run then goes on headless.
+std::unique_ptr<platform::FrontEnd> OpenFrontEnd(const RunOptions& options, bool* noDisplay);
 
 // Plays frames in the window until it closes or options.frames have run.
 // Each frame: the real frame time since the last (clamped to kMaxFrameTime),
@@ -32,8 +33,8 @@ void RunWindowed(Engine& engine, platform::FrontEnd& frontEnd, const RunOptions&
                  const std::function<void(int64_t frame)>& beforeFrame);
 
 // Renders the engine's current frame and writes it to path as PNG. False,
-// with one log line, when it cannot.
-bool WriteScreenshot(Engine& engine, platform::FrontEnd& frontEnd, const std::string& path);
+// with the reason in *error, when it cannot.
+bool WriteScreenshot(Engine& engine, platform::FrontEnd& frontEnd, const std::string& path, std::string* error);
 
 // A stall (a dragged window, a breakpoint) must not fling the game forward.
 inline constexpr float kMaxFrameTime = 0.1f;

@@ -43,11 +43,19 @@ struct FrontEndOptions {
   bool vsync = true;
 };
 
+// Why FrontEnd::Create gave nothing.
+enum class FrontEndFailure {
+  None,
+  NoDisplay,  // a window was asked for and there is no display to put it on
+  NoContext,  // no GL ES 3 context, or the renderer does not start on it
+};
+
 class FrontEnd {
  public:
   // Null, after one log line, when no display or no GL ES 3 context can be
-  // had; the caller then runs headless.
-  static std::unique_ptr<FrontEnd> Create(const FrontEndOptions& options);
+  // had; the caller then runs headless. A caller that passes `failure` is
+  // told why, and reports a missing display itself (no log line then).
+  static std::unique_ptr<FrontEnd> Create(const FrontEndOptions& options, FrontEndFailure* failure = nullptr);
   ~FrontEnd();
   FrontEnd(const FrontEnd&) = delete;
   FrontEnd& operator=(const FrontEnd&) = delete;
@@ -91,6 +99,10 @@ class FrontEnd {
   bool StartRenderer(std::string* why);
   bool MakeCurrent();
   void EnsureOffscreenTarget(int width, int height);
+  // Takes the drawable and window sizes from the window system (SDL's record
+  // where it cannot tell) into width_, height_ and the input's mapping.
+  void RefreshWindowSize();
+  void SizeChanging();
   void HandleWindowKeys(const SDL_Event& e, bool* forward);
 
   FrontEndOptions options_;
@@ -98,6 +110,11 @@ class FrontEnd {
   void* glContext_ = nullptr;  // SDL_GLContext
   std::unique_ptr<EglContext> egl_;
   bool sdlVideo_ = false;
+  bool noDisplay_ = false;  // OpenSdl found no display (not a GL failure)
+  static constexpr int kSettleFrames = 60;
+  int settleFrames_ = 0;                 // frames left to re-read the real size
+  int sdlDrawableWidth_ = 0, sdlDrawableHeight_ = 0;  // SDL's record when last read
+  int windowWidth_ = 0, windowHeight_ = 0;            // in the units of pointer events
   std::shared_ptr<GlesRenderer> renderer_;
   std::unique_ptr<SdlInput> input_;
   Engine* inputEngine_ = nullptr;

@@ -1,9 +1,11 @@
 #include "platform/OpenALAudio.h"
 
 #include <AL/alext.h>
+#include <dlfcn.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 
 #include "engine/AudioClip.h"
 #include "engine/Log.h"
@@ -20,9 +22,32 @@ constexpr float kMaxGain = 4.0f;
 float SanePitch(float p) { return p > 0 ? std::min(p, kMaxPitch) : 0.0f; }
 float SaneGain(float g) { return g > 0 ? std::min(g, kMaxGain) : 0.0f; }
 
+void SilentAlsaError(const char*, int, const char*, int, const char*, ...) {}
+
+// OpenAL Soft, and the ALSA library it loads, print their own diagnostics on
+// stderr while a device opens (ten lines on a machine without a sound card);
+// our one log line says what matters. A user who sets ALSOFT_LOGLEVEL wants
+// the libraries' own words and gets all of them. OpenAL Soft reads the
+// level once, at its first device call, so this must run before that.
+void QuietLibraryChatter() {
+  static bool done = false;
+  if (done) return;
+  done = true;
+  if (std::getenv("ALSOFT_LOGLEVEL")) return;
+  setenv("ALSOFT_LOGLEVEL", "0", 0);
+  // ALSA's default error handler writes to stderr. Loaded here (and kept
+  // loaded) it is the same instance OpenAL's backend opens later.
+  if (void* alsa = dlopen("libasound.so.2", RTLD_LAZY | RTLD_LOCAL)) {
+    using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
+    using SetHandler = int (*)(Handler);
+    if (auto set = reinterpret_cast<SetHandler>(dlsym(alsa, "snd_lib_error_set_handler"))) set(&SilentAlsaError);
+  }
+}
+
 }  // namespace
 
 std::unique_ptr<OpenALAudio> OpenALAudio::Open() {
+  QuietLibraryChatter();
   ALCdevice* device = alcOpenDevice(nullptr);
   if (!device) {
     GlobalLog().Warning("No audio device could be opened; the game runs silent");

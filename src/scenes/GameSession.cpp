@@ -10,6 +10,7 @@
 #include "core/EncryptedSignInStore.h"
 #include "engine/Engine.h"
 #include "engine/EngineServices.h"
+#include "engine/PrefsStore.h"
 #include "engine/Scene.h"
 #include "scenes/GameAssets.h"
 #include "scenes/GameShaders.h"
@@ -84,7 +85,22 @@ void GameSession::Install(Engine& engine) {
   engine.AddFrameEndHook([this](Engine& e) { ObserveFrame(e); });
 }
 
+void GameSession::NoticeSaveProblem(Engine& engine) {
+  if (saveNoticeShown_) return;
+  const PrefsStore& prefs = PrefsStore::Active();
+  if (prefs.writeProblem().empty()) return;
+  Scene* scene = engine.scene();
+  // The boot scenes pass in seconds, and a scene about to go takes its
+  // dialog with it: the notice waits for a scene the player stays in.
+  if (!scene || engine.loadPending() || scene->name() == kBootScene || scene->name() == kInitSecondScene) return;
+  Dialog* dialog = scene->FindComponent<Dialog>();
+  if (!dialog) dialog = scene->CreateObject("Dialog")->AddComponent<Dialog>();
+  dialog->ShowDialogSaveFailed(prefs.folder().string(), prefs.writeProblem());
+  saveNoticeShown_ = true;
+}
+
 void GameSession::ObserveFrame(Engine& engine) {
+  NoticeSaveProblem(engine);
   Scene* scene = engine.scene();
   if (!scene) return;
   // Searched once per scene load (a scene without a run is not searched

@@ -32,7 +32,8 @@ class GameSession {
   };
 
   // Registers the game's shaders and meshes, every scene builder and the
-  // per-frame observers.
+  // per-frame observers: runs that end, stage entries, and a data folder that
+  // stops taking saves (a dialog, once, in the first scene the player stays in).
   void Install(Engine& engine);
   // Adds the game's fields to the headless report at exit.
   void WriteReport(Engine& engine, nlohmann::json& report) const;
@@ -49,9 +50,12 @@ class GameSession {
 
  private:
   void ObserveFrame(Engine& engine);
+  // Tells the player, once a session, that progress cannot be saved.
+  void NoticeSaveProblem(Engine& engine);
 
   std::vector<RunEnd> runs_;
   std::vector<StageEntry> stages_;
+  bool saveNoticeShown_ = false;
   ComponentRef<GameManager> watched_;
   ComponentRef<QuadColorController> watchedStage_;  // the scene's first stage surface
   int lastStage_ = 0;

@@ -6,6 +6,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -119,6 +120,33 @@ TEST_F(RunnerTest, UnknownSceneIsAnErrorExit) {
   EXPECT_TRUE(out.str().empty());
 }
 
+// Unsets a variable of the environment for the life of the guard.
+class UnsetEnv {
+ public:
+  explicit UnsetEnv(const char* name) : name_(name) {
+    if (const char* v = std::getenv(name)) saved_ = v;
+    unsetenv(name);
+  }
+  ~UnsetEnv() {
+    if (saved_) setenv(name_, saved_->c_str(), 1);
+  }
+
+ private:
+  const char* name_;
+  std::optional<std::string> saved_;
+};
+
+TEST_F(RunnerTest, AWindowWithoutADisplayIsRefusedRatherThanPlayedUnseen) {
+  UnsetEnv display("DISPLAY"), wayland("WAYLAND_DISPLAY"), driver("SDL_VIDEODRIVER");
+  RunOptions o = Headless(5);
+  o.headless = false;
+  std::ostringstream out, err;
+  EXPECT_EQ(RunGame(o, out, err), kExitFailure);
+  EXPECT_NE(err.str().find("no display"), std::string::npos) << err.str();
+  EXPECT_NE(err.str().find("--headless"), std::string::npos) << err.str();
+  EXPECT_TRUE(out.str().empty());
+}
+
 TEST_F(RunnerTest, BadInputScriptIsAnErrorExit) {
   RunOptions o = Headless(10);
   o.inputFile = File("bad.txt", "0 tilt 0 0 -1\n4 wobble\n");
@@ -151,10 +179,10 @@ TEST_F(RunnerTest, LogFileReceivesTheDebugLog) {
 // A whole scripted session: boot, title, a run that ends on a laser with no
 // steering, then home through the second boot scene, with the saves kept.
 TEST_F(RunnerTest, ScriptedSessionFromBootThroughARunBackToTheTitle) {
-  RunOptions o = Headless(2100);
+  RunOptions o = Headless(3200);
   o.inputFile = File("session.txt",
                      "400 press buttonStart     # the title after five seconds of boot\n"
-                     "1900 press buttonInGameTitle\n");
+                     "3000 press buttonInGameTitle\n");
   std::ostringstream out;
   ASSERT_EQ(RunGame(o, out), 0);
   auto report = nlohmann::json::parse(out.str());

@@ -2,9 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <limits>
 #include <memory>
 #include <thread>
@@ -208,6 +214,48 @@ TEST_F(OpenALAudioTest, SourcesPlayThroughTheEngine) {
   EXPECT_FLOAT_EQ(AudioListener::volume(), 0.5f);
   src->Stop();
   EXPECT_FALSE(src->isPlaying());
+}
+
+// In a fresh process (OpenAL Soft reads its log level once): opens a device
+// that cannot open, which makes OpenAL Soft and ALSA talk on any machine,
+// and exits 0 when stderr showed the libraries' own lines exactly when the
+// user asked for them with ALSOFT_LOGLEVEL.
+[[noreturn]] void OpenMissingDeviceAndCheckStderr(const char* userLogLevel) {
+  const std::string dir = ::testing::TempDir();
+  const std::string conf = dir + "nt-alsoft.conf";
+  std::FILE* f = std::fopen(conf.c_str(), "w");
+  std::fputs("[alsa]\ndevice = nt_no_such_pcm\n", f);
+  std::fclose(f);
+  setenv("ALSOFT_CONF", conf.c_str(), 1);
+  setenv("ALSOFT_DRIVERS", "alsa", 1);
+  if (userLogLevel) {
+    setenv("ALSOFT_LOGLEVEL", userLogLevel, 1);
+  } else {
+    unsetenv("ALSOFT_LOGLEVEL");
+  }
+  const std::string captured = dir + "nt-alsoft-stderr.txt";
+  std::fflush(stderr);
+  const int saved = dup(2);
+  const int fd = open(captured.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  dup2(fd, 2);
+  close(fd);
+  auto audio = OpenALAudio::Open();
+  audio.reset();
+  std::fflush(stderr);
+  dup2(saved, 2);
+  std::ifstream in(captured);
+  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const bool libraryTalked = text.find("ALSA lib") != std::string::npos || text.find("(EE)") != std::string::npos ||
+                             text.find("(WW)") != std::string::npos;
+  const bool wanted = userLogLevel != nullptr;
+  if (libraryTalked != wanted) std::fprintf(stderr, "stderr while opening:\n%s", text.c_str());
+  std::_Exit(libraryTalked == wanted ? 0 : 1);
+}
+
+TEST(OpenALAudioChatterTest, TheLibrariesStayQuietUnlessTheUserSetsALogLevel) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(OpenMissingDeviceAndCheckStderr(nullptr), ::testing::ExitedWithCode(0), "");
+  EXPECT_EXIT(OpenMissingDeviceAndCheckStderr("2"), ::testing::ExitedWithCode(0), "");
 }
 
 TEST(DesktopPlatformTest, InstallsTheDeviceBackendsWhereTheyOpen) {

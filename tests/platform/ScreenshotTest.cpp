@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <utility>
 
 #include <nlohmann/json.hpp>
 
@@ -67,11 +68,19 @@ TEST_F(ScreenshotTest, ARunThatEndsBeforeTheFrameFailsAndWritesNothing) {
   EXPECT_FALSE(fs::exists(o.screenshot));
 }
 
-TEST_F(ScreenshotTest, AnUnwritablePathFails) {
-  app::RunOptions o = Options("", 1);
-  o.screenshot = (dir / "no-such-folder" / "frame.png").string();
-  std::ostringstream out;
-  EXPECT_NE(app::RunGame(o, out), 0);
+TEST_F(ScreenshotTest, AnUnwritablePathFailsAtOnceAndSaysWhy) {
+  const std::pair<fs::path, const char*> cases[] = {
+      {dir / "no-such-folder" / "frame.png", "no such folder"},
+      {dir, "it is a folder"},
+  };
+  for (const auto& [path, why] : cases) {
+    app::RunOptions o = Options("", 1);
+    o.screenshot = path.string();
+    std::ostringstream out, err;
+    EXPECT_EQ(app::RunGame(o, out, err), app::kExitFailure);
+    EXPECT_NE(err.str().find("cannot write the screenshot"), std::string::npos) << err.str();
+    EXPECT_NE(err.str().find(why), std::string::npos) << err.str();
+  }
 }
 
 // A frame of a run: the tunnel in the stage colour, the sphere, the centre
