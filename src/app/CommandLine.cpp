@@ -12,7 +12,7 @@ namespace nt::app {
 
 int Main(int argc, char** argv) {
   CLI::App cli{"Neon Tunnel: a glowing sphere, an endless tunnel, gems and lasers."};
-  cli.set_version_flag("--version", "neon-tunnel 0.1");
+  cli.set_version_flag("--version", "neon-tunnel " NT_VERSION);
   RunOptions o;
   cli.add_flag("--headless", o.headless, "Run with no window and no audio device, with a fixed frame time");
   cli.add_option("--scene", o.scene, "First scene (default: the boot scene)");
