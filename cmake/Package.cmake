@@ -48,8 +48,11 @@ set(CPACK_PACKAGE_VENDOR "The Neon Tunnel developers")
 set(CPACK_PACKAGE_CONTACT "${NT_PACKAGE_CONTACT}")
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "arcade game: steer a glowing sphere down an endless neon tunnel")
-set(CPACK_PACKAGE_DESCRIPTION
-  "A glowing sphere rushes down an endless tunnel of light. Tilt to turn the tunnel around it, catch the gems and slip past the red lasers, through sixteen colour stages, with one revive per run and a stored best score.")
+# Debian wraps the long description; CPack indents each line.
+set(CPACK_PACKAGE_DESCRIPTION "A glowing sphere rushes down an endless tunnel of light. Tilt to turn
+the tunnel around it, catch the gems and slip past the red lasers,
+through sixteen colour stages, with one revive per run and a stored best
+score.")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
