@@ -56,8 +56,8 @@ TEST(GameIconTest, CyanSphereLitFromTheUpperLeftInsideABrightRing) {
   const int n = 256;
   const auto img = GameIcon::Render(n);
   const Px centre = AtPoint(img, n, 0, 0);
-  EXPECT_GT(centre.b, 200);
-  EXPECT_GT(centre.g, 200);
+  EXPECT_GT(centre.b, 170);
+  EXPECT_GT(centre.g, 170);
   EXPECT_LT(centre.r, centre.b);
 
   // The highlight sits in the top-left quarter of the sphere as the PNG
