@@ -52,7 +52,7 @@ int Main(int argc, char** argv) { return Main(argc, argv, std::cout, std::cerr);
 
 int Main(int argc, char** argv, std::ostream& out, std::ostream& err) {
   CLI::App cli{"Neon Tunnel: a glowing sphere, an endless tunnel, gems and lasers."};
-  cli.set_version_flag("--version", "neon-tunnel 0.1");
+  cli.set_version_flag("--version", "neon-tunnel " NT_VERSION);
   RunOptions o;
   std::string frames, dt, seed, atFrame, report;
   cli.add_flag("--headless", o.headless, "Run with no window and no audio device, with a fixed frame time");
