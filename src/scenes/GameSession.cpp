@@ -4,7 +4,11 @@
 
 #include <nlohmann/json.hpp>
 
+#include "core/EncryptedPrefs.h"
+#include "core/PrefsKeys.h"
+#include "engine/AudioBackend.h"
 #include "engine/Engine.h"
+#include "engine/EngineServices.h"
 #include "engine/Scene.h"
 #include "scenes/SceneBuilders.h"
 #include "services/Dialog.h"
@@ -26,6 +30,11 @@ void GameSession::Install(Engine& engine) {
   runs_.reserve(1024);  // run ends are events; this covers hours of play without growing
   Dialog::ClearShownTitles();
   engine.AddFrameEndHook([this](Engine& e) { ObserveFrame(e); });
+  // The player's sound switch holds from the first frame of a launch, in
+  // whichever scene the launch starts, not only once the title has run.
+  if (auto* audio = engine.services().Get<AudioBackend>()) {
+    audio->SetMasterVolume(EncryptedPrefs::LoadBool(ENCRYPTED_PLAYER_SETTING_VOLUME_KEY, true) ? 1.0f : 0.0f);
+  }
 }
 
 void GameSession::ObserveFrame(Engine& engine) {
@@ -58,6 +67,8 @@ void GameSession::WriteReport(Engine& engine, nlohmann::json& report) const {
   }
   report["runs"] = runs;
   report["dialogs"] = Dialog::shownTitles();
+  // The master volume at exit: 0 while the player's sound switch is off.
+  if (auto* audio = engine.services().Get<AudioBackend>()) report["masterVolume"] = Tidy(audio->masterVolume());
 
   Scene* scene = engine.scene();
   if (!scene) return;

@@ -30,7 +30,9 @@ class GameSession {
     bool revived = false;
   };
 
-  // Registers every scene builder and the per-frame observers.
+  // Registers every scene builder and the per-frame observers, and applies
+  // the stored sound switch to the master volume (install the backends and
+  // the preference store first).
   void Install(Engine& engine);
   // Adds the game's fields to the headless report at exit.
   void WriteReport(Engine& engine, nlohmann::json& report) const;

@@ -23,6 +23,7 @@
 #include "player/PlayerController.h"
 #include "player/PlayerEffectController.h"
 #include "player/PlayerSphereController.h"
+#include "render/QualityController.h"
 #include "scenes/GameAssets.h"
 #include "services/Dialog.h"
 #include "spawn/CalcDefaultPos.h"
@@ -196,6 +197,9 @@ struct InGame {
     blit->name = "Blit to back buffer";
     blit->AddBlit(assets.renderTextureInGame, nullptr);
     backCam->AddCommandBuffer(CameraEvent::AfterEverything, blit);
+
+    // The player's quality step, chosen on the title, for the run's target.
+    back->AddComponent<QualityController>()->renderTexture = assets.renderTextureInGame;
   }
 
   void Player() {

@@ -414,7 +414,9 @@ struct TitleBuilder {
     kit::Anchor(row, {0, 0}, {60 + kGap, 60}, {0, 0});
     kit::AddText(kit::UIElement(s, row, "qualityCaption", {-190, 0}, {180, 60}), "QUALITY", 30,
                  {0.6f, 0.85f, 0.95f, 0.85f});
-    auto* quality = row->AddComponent<QualityController>();
+    // On an object of its own: the stored step applies at the title's start
+    // whether or not the menu is open.
+    auto* quality = s.CreateObject("QualityController")->AddComponent<QualityController>();
     quality->renderTexture = assets.renderTextureTitle;
     quality->SETap = tap;
     const char* names[3] = {"buttonSetQuality500", "buttonSetQuality720", "buttonSetQualityOriginal"};
