@@ -30,6 +30,15 @@ int Main(int argc, char** argv) {
   cli.add_option("--screenshot", o.screenshot, "Render offscreen with the fixed frame time and write frame N (--at-frame) to FILE as PNG, then exit");
   cli.add_option("--at-frame", o.atFrame, "The frame --screenshot writes: the picture after N frames (default 0)")
       ->check(CLI::NonNegativeNumber);
+  std::string window;
+  cli.add_option("--window", window, "Window size, WIDTHxHEIGHT (headless and screenshots: the screen's size)")
+      ->check([](const std::string& v) {
+        int w = 0, h = 0;
+        return ParseWindowSize(v, &w, &h) ? std::string() : std::string("expected WIDTHxHEIGHT, each 64 to 16384");
+      });
+  cli.add_flag("--fullscreen", o.fullScreen, "Open in full screen (F11 or Alt+Enter switches)");
+  int display = -1;
+  auto* displayOpt = cli.add_option("--display", display, "The monitor to open on, from 0")->check(CLI::Range(0, 63));
   PrefsCommand prefs(cli);
 
   try {
@@ -40,6 +49,11 @@ int Main(int argc, char** argv) {
   if (prefs.selected()) return prefs.Run(o.dataDir.empty() ? DefaultDataDir() : o.dataDir, std::cout, std::cerr);
   if (frames >= 0) o.frames = frames;
   if (*seedOpt) o.seed = seed;
+  if (int w = 0, h = 0; !window.empty() && ParseWindowSize(window, &w, &h)) {
+    o.windowWidth = w;
+    o.windowHeight = h;
+  }
+  if (*displayOpt) o.display = display;
   o.reportJson = report == "json";
   if (o.dataDir.empty()) o.dataDir = DefaultDataDir();
   return RunGame(o, std::cout);

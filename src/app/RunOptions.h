@@ -20,7 +20,15 @@ struct RunOptions {
   bool verbose = false;
   std::string screenshot;        // write frame atFrame as PNG and exit
   int64_t atFrame = 0;
+  // The window: its size (headless and screenshots: the screen's size), full
+  // screen, and the display to open on. Unset: as the last launch left it.
+  std::optional<int> windowWidth, windowHeight;
+  bool fullScreen = false;
+  std::optional<int> display;
 };
+
+// "1280x720" to a window size within 64..16384 each way; false otherwise.
+bool ParseWindowSize(const std::string& text, int* width, int* height);
 
 // $XDG_DATA_HOME/neon-tunnel, else ~/.local/share/neon-tunnel, else ./neon-tunnel-data.
 std::string DefaultDataDir();

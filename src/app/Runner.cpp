@@ -115,6 +115,10 @@ int RunGame(const RunOptions& options, std::ostream& out) {
       options.headless || shot ? 1 : static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()));
 
   Engine engine(seed);
+  // Without a window, --window is the screen's size (a screenshot's too).
+  if ((!frontEnd || shot) && options.windowWidth && options.windowHeight) {
+    engine.screen().SetSize(*options.windowWidth, *options.windowHeight);
+  }
   // A window plays sound and rumbles; headless runs and screenshots record
   // instead (and a machine without an audio device falls back the same way).
   if (frontEnd && !shot) {

@@ -7,12 +7,49 @@
 
 namespace nt::app {
 
+platform::FrontEndOptions WindowOptions(const RunOptions& options, const platform::DesktopSettings& last) {
+  platform::FrontEndOptions fo;
+  if (last.width && last.height) {
+    fo.width = *last.width;
+    fo.height = *last.height;
+  }
+  if (options.windowWidth && options.windowHeight) {
+    fo.width = *options.windowWidth;
+    fo.height = *options.windowHeight;
+  }
+  // A display asked for by number centres the window there; otherwise the
+  // window comes back where it was.
+  if (options.display) {
+    fo.display = *options.display;
+  } else {
+    if (last.display) fo.display = *last.display;
+    fo.x = last.x;
+    fo.y = last.y;
+  }
+  fo.fullScreen = options.fullScreen || last.fullScreen;
+  return fo;
+}
+
 std::unique_ptr<platform::FrontEnd> OpenFrontEnd(const RunOptions& options) {
   const bool shot = !options.screenshot.empty();
   if (options.headless && !shot) return nullptr;
-  platform::FrontEndOptions fo;
-  fo.offscreen = shot;
-  return platform::FrontEnd::Create(fo);
+  if (shot) {
+    platform::FrontEndOptions fo;
+    fo.offscreen = true;
+    return platform::FrontEnd::Create(fo);
+  }
+  const platform::DesktopSettings last =
+      options.dataDir.empty() ? platform::DesktopSettings{} : platform::LoadDesktopSettings(options.dataDir);
+  return platform::FrontEnd::Create(WindowOptions(options, last));
+}
+
+void SaveWindow(const platform::FrontEnd& frontEnd, const RunOptions& options) {
+  if (options.dataDir.empty() || frontEnd.offscreen()) return;
+  platform::DesktopSettings settings = frontEnd.WindowSettings();
+  if (!settings.width) return;
+  // Other desktop settings in the file stay as they are.
+  settings.others = platform::LoadDesktopSettings(options.dataDir).others;
+  platform::SaveDesktopSettings(options.dataDir, settings);
 }
 
 void RunWindowed(Engine& engine, platform::FrontEnd& frontEnd, const RunOptions& options,
@@ -26,6 +63,7 @@ void RunWindowed(Engine& engine, platform::FrontEnd& frontEnd, const RunOptions&
     frontEnd.Present();
     frontEnd.Pace(engine.time().targetFrameRate);
   }
+  SaveWindow(frontEnd, options);
 }
 
 bool WriteScreenshot(Engine& engine, platform::FrontEnd& frontEnd, const std::string& path) {

@@ -24,10 +24,13 @@ void QualityController::OnStart() {
   if (buttonSetQuality500) buttonSetQuality500->AddListener([this] { SetResolution500(); });
   if (buttonSetQuality720) buttonSetQuality720->AddListener([this] { SetResolution720(); });
   if (buttonSetQualityOriginal) buttonSetQualityOriginal->AddListener([this] { SetResolutionOriginal(); });
-  const int step = StoredStep();
-  if (step >= 0) Resize(step == kFullSize ? engine().screen().height() : step);
-  // The boot scene's size is the 500-line step.
-  ShowStep(step >= 0 ? step : 500);
+  // Without a stored step, the 500-line step: the boot scene's own size,
+  // given again for the screen as it is now (a scene started directly, or a
+  // window resized since), so the picture keeps the screen's shape.
+  int step = StoredStep();
+  if (step < 0) step = 500;
+  Resize(step == kFullSize ? engine().screen().height() : step);
+  ShowStep(step);
 }
 
 void QualityController::Resize(int rate) {

@@ -4,8 +4,8 @@
 //
 // The step chosen is kept across launches (the plain key "playerQuality":
 // 500, 720, or 0 for the full size) and applied again, without the tap, at
-// every start of a scene that carries the controller; a store without the
-// key leaves the target as the boot scene sized it.
+// every start of a scene that carries the controller; without the key it is
+// the 500-line step, the boot scene's own size.
 
 #include <array>
 #include <memory>
@@ -52,7 +52,7 @@ class QualityController : public Component {
     int height = 0;
   };
   static Size StepSize(int rate, int screenWidth, int screenHeight);
-  // The stored step, or -1 when none was chosen.
+  // The stored step, or -1 when none (or no valid one) was chosen.
   static int StoredStep();
 
  private:

@@ -435,8 +435,9 @@ struct TitleBuilder {
   // The level panel: the stored level, the points to the next, the progress
   // bar and the score-up amount, reached with LEVEL.
   void LevelPanel() {
-    Button* open = NeonButton(titleCanvas, "buttonLevel", {0, 0}, {220, 90}, "LEVEL", {0.75f, 0.5f, 1, 1}, 36);
-    kit::Anchor(&open->gameObject(), {1, 1}, {-60, -50}, {1, 1});
+    Button* open = NeonButton(titleCanvas, "buttonLevel", {0, 0}, {300, 90}, "LEVEL", {0.75f, 0.5f, 1, 1}, 36);
+    // Above ADD SCORE, leaving the top to the logo at any window shape.
+    kit::Anchor(&open->gameObject(), {1, 0}, {-60, 60 + 130 + 24}, {1, 0});
 
     GameObject* panel = kit::UIFullScreen(s, canvasRoot, "levelPanel");
     auto* config = panel->AddComponent<ConfigManager>();

@@ -3,15 +3,22 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
+#include "app/RunOptions.h"
+#include "app/Runner.h"
 #include "engine/EngineServices.h"
 #include "engine/PrefsStore.h"
 #include "engine/UISystem.h"
 #include "platform/FrameCheck.h"
 #include "platform/HeadlessPlatform.h"
+#include "platform/PngWriter.h"
 #include "platform/RenderTestScene.h"
 #include "scenes/GameAssets.h"
 #include "scenes/GameSession.h"
@@ -116,6 +123,57 @@ TEST_F(TitleScreenshotTest, MidLightUpTheCircuitsTurnTheSecondaryColourAndThePow
                        " then " + std::to_string(litLater) + ")");
   }
   for (const std::string& f : failures) ADD_FAILURE() << f;
+}
+
+// Another window shape: the interface and the 3D view both follow the
+// screen's height, so START still sits on the power button.
+TEST(TitleWindowShapeTest, ANarrowWindowKeepsStartOnThePowerButton) {
+  if (!SharedOffscreenFrontEnd()) GTEST_SKIP() << "no OpenGL ES 3 context (software or GPU) on this machine";
+  const std::filesystem::path dir = std::filesystem::temp_directory_path() / "nt-title-shape";
+  std::filesystem::remove_all(dir);
+  app::RunOptions o;
+  o.headless = true;
+  o.scene = "Title";
+  o.screenshot = (dir / "frame.png").string();
+  o.atFrame = 30;
+  o.dataDir = (dir / "data").string();
+  o.windowWidth = 1000;
+  o.windowHeight = 800;
+  std::filesystem::create_directories(dir);
+  std::ostringstream out;
+  ASSERT_EQ(app::RunGame(o, out), 0);
+  platform::Image image;
+  std::string error;
+  ASSERT_TRUE(platform::ReadPng(o.screenshot, &image, &error)) << error;
+  KeepFrame(image, "Title-1000x800");
+  EXPECT_EQ(image.width, 1000);
+  EXPECT_EQ(image.height, 800);
+  const std::string checks[] = {
+      Check(image, TextCheck{"START", {0.42f, 0.77f, 0.58f, 0.85f}, {0.9f, 1, 1, 1}, 0.2f, 0.75f, 0.05f, 0.7f, 4}),
+      Check(image, ColorCheck{"the power button's rim round it", {0.38f, 0.7f, 0.62f, 0.92f}, {1, 1, 1, 1}, 0.15f, 0.35f, 0.03f, 0.6f}),
+  };
+  for (const std::string& c : checks) {
+    if (!c.empty()) ADD_FAILURE() << c;
+  }
+  // The rim is a circle, not squeezed by a picture of another shape: its
+  // bright grey reaches as far across as up and down from the centre.
+  auto greyRim = [&](int x, int y) {
+    const uint8_t* p = &image.rgba[(static_cast<size_t>(y) * image.width + x) * 4];
+    const int lo = std::min({p[0], p[1], p[2]}), hi = std::max({p[0], p[1], p[2]});
+    return hi > 120 && hi - lo < 40;
+  };
+  const int cx = image.width / 2, cy = static_cast<int>(0.807f * image.height);
+  int across = 0, down = 0;
+  for (int x = 0; x < image.width; ++x) {
+    if (greyRim(x, cy)) across = std::max(across, std::abs(x - cx));
+  }
+  for (int y = cy - image.height / 5; y < cy + image.height / 6; ++y) {
+    if (greyRim(cx, y)) down = std::max(down, std::abs(y - cy));
+  }
+  EXPECT_GT(down, 0);
+  EXPECT_NEAR(static_cast<float>(across) / static_cast<float>(std::max(down, 1)), 1.0f, 0.12f)
+      << "rim reach across " << across << " px, up and down " << down << " px";
+  std::filesystem::remove_all(dir);
 }
 
 }  // namespace

@@ -70,9 +70,11 @@ TEST_F(ReducedResolutionTest, QualityStepsKeepTheScreensShapeAndNeverExceedIt) {
 }
 
 TEST_F(ReducedResolutionTest, TheChosenStepIsStoredAndAppliedSilentlyAtTheNextStart) {
-  Screen(2560, 1440);
+  Screen(1920, 1080);
+  target->SetSize(640, 360);
   QualityController* q = Quality();
-  EXPECT_EQ(target->height(), 500) << "no stored step: the boot scene's size stays";
+  EXPECT_EQ(target->width(), 888) << "no stored step: the boot scene's 500 lines, in this screen's shape";
+  EXPECT_EQ(target->height(), 500);
   q->SetResolution720();
   EXPECT_EQ(prefs->GetInt(PLAYER_QUALITY_KEY, -1), 720);
 
@@ -83,10 +85,11 @@ TEST_F(ReducedResolutionTest, TheChosenStepIsStoredAndAppliedSilentlyAtTheNextSt
   EXPECT_EQ(target->height(), 720);
   EXPECT_EQ(audio().records().size(), plays) << "a start applies the step without the tap";
 
-  // A damaged stored value is no step at all.
+  // A damaged stored value is no step at all: 500 lines.
   prefs->SetInt(PLAYER_QUALITY_KEY, 123);
-  target->SetSize(888, 500);
+  Screen(1000, 800);
   Quality();
+  EXPECT_EQ(target->width(), 625);
   EXPECT_EQ(target->height(), 500);
 }
 
