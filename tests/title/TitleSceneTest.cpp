@@ -157,6 +157,32 @@ TEST_F(TitleSceneTest, TheChosenScorePerGemLastsUntilTheNextTitleVisit) {
   EXPECT_EQ(prefs->GetInt(game::PLAYER_ADD_SCORE_KEY, 0), 100);
 }
 
+// The boot scene and the title are heard: the boot's chord, the title's
+// music and the buzz under the logo (silent until a flash opens it), the
+// taps, and a strike on the sphere.
+TEST_F(RunFixture, TheBootAndTheTitleAreHeard) {
+  auto played = [&](const char* label) {
+    for (const auto& r : audio().records()) {
+      if (r.label == label) return true;
+    }
+    return false;
+  };
+  Load(game::kBootScene.data());
+  Step();
+  EXPECT_TRUE(played("BGMBoot"));
+  Step(300);
+  ASSERT_EQ(scene().name(), game::kTitleScene);
+  EXPECT_TRUE(played("BGMTitle"));
+  EXPECT_TRUE(played("SENoise"));
+  Step(240);
+  EXPECT_TRUE(played("SEBinaryBreak")) << "four seconds on the title see a strike";
+  {
+    Engine::EventScope events(*engine);
+    scene().GetSystem<UISystem>().PressByName("buttonAddScore");
+  }
+  EXPECT_TRUE(played("SETap"));
+}
+
 // A title scene whose curtain is already closed goes straight into the run.
 TEST_F(RunFixture, TitleWithAClosedCurtainLoadsTheRunInItsFirstFrame) {
   AddScene("ClosedTitle", [](Scene& s) {
