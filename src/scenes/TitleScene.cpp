@@ -248,10 +248,11 @@ struct TitleBuilder {
       ps->main.startSize = 0.22f;
       ps->main.maxParticles = 32;
       ps->main.simulationSpace = ParticleSimulationSpace::World;
-      ps->main.duration = 5;
-      // One digit at once, then about one every four seconds per stream.
+      // One digit at once, then one every six (seven) seconds: a strike every
+      // three seconds or so, each one counted and stored.
+      ps->main.duration = i == 0 ? 6.0f : 7.0f;
       ps->emission.burstCount = 1;
-      ps->emission.rateOverTime = 0.25f;
+      ps->emission.rateOverTime = 0;
       ps->shape.type = ParticleShapeType::Cone;
       ps->shape.angle = 4;
       ps->shape.radius = 0.05f;
@@ -396,17 +397,23 @@ struct TitleBuilder {
     settings->buttonSettingMenu = menu;
 
     // The three switches stack up above the settings button.
-    auto item = [&](const char* name, int row, const std::shared_ptr<Texture>& icon, Image** image) {
+    // Each with its name beside it.
+    auto item = [&](const char* name, int row, const std::shared_ptr<Texture>& icon, Image** image, const char* label) {
       Button* b = IconButton(titleCanvas, name, {0, 0}, kSize, icon, kMenu, image);
       kit::Anchor(&b->gameObject(), {0, 0}, {60, 60 + kGap * static_cast<float>(row)}, {0, 0});
+      GameObject* caption = kit::UIElement(s, &b->gameObject(), std::string(name) + "Label", {0, 0}, {360, 50});
+      kit::Anchor(caption, {1, 0.5f}, {24, 0}, {0, 0.5f});
+      kit::AddText(caption, label, 30, {0.6f, 0.85f, 0.95f, 0.85f})->alignment = TextAnchor::MiddleLeft;
+      caption->GetComponent<Text>()->raycastTarget = false;
       return b;
     };
-    settings->buttonSettingVolume = item("buttonSettingVolume", 1, assets.volumeOnIcon, &settings->buttonSettingVolumeImage);
+    settings->buttonSettingVolume =
+        item("buttonSettingVolume", 1, assets.volumeOnIcon, &settings->buttonSettingVolumeImage, "SOUND");
     settings->buttonSettingVolumeObject = &settings->buttonSettingVolume->gameObject();
     settings->buttonSettingVibration =
-        item("buttonSettingVibration", 2, assets.vibrationOnIcon, &settings->buttonSettingVibrationImage);
+        item("buttonSettingVibration", 2, assets.vibrationOnIcon, &settings->buttonSettingVibrationImage, "VIBRATION");
     settings->buttonSettingVibrationObject = &settings->buttonSettingVibration->gameObject();
-    settings->buttonSettingLeaderboard = item("buttonSettingLeaderboard", 3, assets.leaderboardIcon, nullptr);
+    settings->buttonSettingLeaderboard = item("buttonSettingLeaderboard", 3, assets.leaderboardIcon, nullptr, "LEADERBOARD");
     settings->buttonSettingLeaderboardObject = &settings->buttonSettingLeaderboard->gameObject();
 
     // The quality steps, in a row beside the settings button.

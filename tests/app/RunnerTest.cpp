@@ -127,10 +127,10 @@ TEST_F(RunnerTest, LogFileReceivesTheDebugLog) {
 // A whole scripted session: boot, title, a run that ends on a laser with no
 // steering, then home through the second boot scene, with the saves kept.
 TEST_F(RunnerTest, ScriptedSessionFromBootThroughARunBackToTheTitle) {
-  RunOptions o = Headless(2100);
+  RunOptions o = Headless(2900);
   o.inputFile = File("session.txt",
                      "400 press buttonStart     # the title after five seconds of boot\n"
-                     "1900 press buttonInGameTitle\n");
+                     "2700 press buttonInGameTitle   # the run starts 4 s after START and ends on a laser\n");
   std::ostringstream out;
   ASSERT_EQ(RunGame(o, out), 0);
   auto report = nlohmann::json::parse(out.str());
