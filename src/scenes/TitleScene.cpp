@@ -267,10 +267,10 @@ struct TitleBuilder {
 
       // The burst where a digit breaks: gold shards flung off the shell.
       ParticleSystem* debris = kit::Particles(s, nullptr, fmt::format("TitleDebris{}", i));
-      debris->main.startColor = {1, 0.75f, 0.35f, 1};
-      debris->main.startSpeed = 1.6f;
-      debris->main.startLifetime = 0.7f;
-      debris->main.startSize = 0.05f;
+      debris->main.startColor = {1, 0.8f, 0.4f, 1};
+      debris->main.startSpeed = 2.2f;
+      debris->main.startLifetime = 0.8f;
+      debris->main.startSize = 0.08f;
       debris->main.maxParticles = 128;
       debris->main.simulationSpace = ParticleSimulationSpace::World;
       debris->main.loop = false;
