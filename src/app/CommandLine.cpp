@@ -76,6 +76,15 @@ int Main(int argc, char** argv, std::ostream& out, std::ostream& err) {
   cli.footer("Exit codes: 0 done, 1 the run could not be done, 2 a bad command line or input file.");
   cli.add_flag("--offline", o.offline, "Play as without a network: sign-in and score reports fail, no video is ready");
   cli.add_flag("--no-analytics", o.noAnalytics, "Opt out of analytics: nothing is initialised or written");
+  std::string window;
+  cli.add_option("--window", window, "Window size, WIDTHxHEIGHT (headless and screenshots: the screen's size)")
+      ->check([](const std::string& v) {
+        int w = 0, h = 0;
+        return ParseWindowSize(v, &w, &h) ? std::string() : std::string("expected WIDTHxHEIGHT, each 64 to 16384");
+      });
+  cli.add_flag("--fullscreen", o.fullScreen, "Open in full screen (F11 or Alt+Enter switches)");
+  int display = -1;
+  auto* displayOpt = cli.add_option("--display", display, "The monitor to open on, from 0")->check(CLI::Range(0, 63));
   PrefsCommand prefs(cli);
 
   try {
@@ -113,6 +122,11 @@ int Main(int argc, char** argv, std::ostream& out, std::ostream& err) {
   if (cli.count("--report") && report != "json") {
     return Usage(err, fmt::format("--report takes json, not {}", QuoteInput(report)));
   }
+  if (int w = 0, h = 0; !window.empty() && ParseWindowSize(window, &w, &h)) {
+    o.windowWidth = w;
+    o.windowHeight = h;
+  }
+  if (*displayOpt) o.display = display;
   o.reportJson = report == "json";
   o.focusPause = !noFocusPause;
   if (o.dataDir.empty()) o.dataDir = DefaultDataDir();

@@ -23,7 +23,15 @@ struct RunOptions {
   int64_t atFrame = 0;
   bool offline = false;          // sign-ins and score reports fail, no video placement is ready
   bool noAnalytics = false;      // the player opted out: nothing is initialised or written
+  // The window: its size (headless and screenshots: the screen's size), full
+  // screen, and the display to open on. Unset: as the last launch left it.
+  std::optional<int> windowWidth, windowHeight;
+  bool fullScreen = false;
+  std::optional<int> display;
 };
+
+// "1280x720" to a window size within 64..16384 each way; false otherwise.
+bool ParseWindowSize(const std::string& text, int* width, int* height);
 
 // NEON_TUNNEL_OFFLINE=1 and NEON_TUNNEL_NO_ANALYTICS=1 set what their flags set.
 void ApplyServiceEnvironment(RunOptions& options);

@@ -177,6 +177,10 @@ int RunGame(const RunOptions& options, std::ostream& out, std::ostream& err) {
     err << "neon-tunnel: cannot render " << QuoteInput(options.screenshot) << ": no OpenGL ES 3 context\n";
     return kExitFailure;
   }
+  // Without a window, --window is the screen's size (a screenshot's too).
+  if ((!frontEnd || shot) && options.windowWidth && options.windowHeight) {
+    engine.screen().SetSize(*options.windowWidth, *options.windowHeight);
+  }
   // A window plays sound and rumbles; headless runs and screenshots record
   // instead (and a machine without an audio device falls back the same way).
   if (frontEnd && !shot) {
@@ -185,6 +189,7 @@ int RunGame(const RunOptions& options, std::ostream& out, std::ostream& err) {
     platform::InstallHeadlessBackends(engine);
   }
   platform::InstallLocalServices(engine, {options.dataDir, options.offline, options.noAnalytics});
+  session.ApplySoundSetting(engine);
   // With a front end its GL renderer draws the frames; headless, the
   // recording renderer keeps them.
   if (frontEnd) frontEnd->InstallRenderer(engine);

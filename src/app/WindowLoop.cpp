@@ -7,16 +7,54 @@
 
 namespace nt::app {
 
+platform::FrontEndOptions WindowOptions(const RunOptions& options, const platform::DesktopSettings& last) {
+  platform::FrontEndOptions fo;
+  if (last.width && last.height) {
+    fo.width = *last.width;
+    fo.height = *last.height;
+  }
+  if (options.windowWidth && options.windowHeight) {
+    fo.width = *options.windowWidth;
+    fo.height = *options.windowHeight;
+  }
+  // A display asked for by number centres the window there; otherwise the
+  // window comes back where it was.
+  if (options.display) {
+    fo.display = *options.display;
+  } else {
+    if (last.display) fo.display = *last.display;
+    fo.x = last.x;
+    fo.y = last.y;
+  }
+  fo.fullScreen = options.fullScreen || last.fullScreen;
+  return fo;
+}
+
 std::unique_ptr<platform::FrontEnd> OpenFrontEnd(const RunOptions& options, bool* noDisplay) {
   *noDisplay = false;
   const bool shot = !options.screenshot.empty();
   if (options.headless && !shot) return nullptr;
   platform::FrontEndOptions fo;
-  fo.offscreen = shot;
+  if (shot) {
+    fo.offscreen = true;
+  } else {
+    const platform::DesktopSettings last =
+        options.dataDir.empty() ? platform::DesktopSettings{} : platform::LoadDesktopSettings(options.dataDir);
+    fo = WindowOptions(options, last);
+  }
   platform::FrontEndFailure failure = platform::FrontEndFailure::None;
   auto frontEnd = platform::FrontEnd::Create(fo, &failure);
   *noDisplay = failure == platform::FrontEndFailure::NoDisplay;
   return frontEnd;
+}
+
+void SaveWindow(const platform::FrontEnd& frontEnd, const RunOptions& options) {
+  if (options.dataDir.empty() || frontEnd.offscreen()) return;
+  platform::DesktopSettings settings = frontEnd.WindowSettings();
+  if (!settings.width) return;
+  // Other desktop settings in the file stay as they are.
+  settings.others = platform::LoadDesktopSettings(options.dataDir).others;
+  platform::SaveDesktopSettings(options.dataDir, settings);
 }
 
 void RunWindowed(Engine& engine, platform::FrontEnd& frontEnd, const RunOptions& options,
@@ -30,6 +68,7 @@ void RunWindowed(Engine& engine, platform::FrontEnd& frontEnd, const RunOptions&
     frontEnd.Present();
     frontEnd.Pace(engine.time().targetFrameRate);
   }
+  SaveWindow(frontEnd, options);
 }
 
 bool WriteScreenshot(Engine& engine, platform::FrontEnd& frontEnd, const std::string& path, std::string* error) {

@@ -8,15 +8,18 @@
 #include <string>
 
 #include "app/RunOptions.h"
+#include "platform/DesktopSettings.h"
+#include "platform/FrontEnd.h"
 
 namespace nt {
 class Engine;
 }
-namespace nt::platform {
-class FrontEnd;
-}
 
 namespace nt::app {
+
+// The window a run opens: the command line's size, display and full screen
+// over what the last launch left in the desktop settings file.
+platform::FrontEndOptions WindowOptions(const RunOptions& options, const platform::DesktopSettings& last);
 
 // The front end a run asks for: offscreen with --screenshot, a window
 // unless --headless. Null for a headless run; null with *noDisplay set when
@@ -25,7 +28,11 @@ namespace nt::app {
 // had: the run then goes on headless.
 std::unique_ptr<platform::FrontEnd> OpenFrontEnd(const RunOptions& options, bool* noDisplay);
 
-// Plays frames in the window until it closes or options.frames have run.
+// Keeps the window's size, place and full-screen state for the next launch.
+void SaveWindow(const platform::FrontEnd& frontEnd, const RunOptions& options);
+
+// Plays frames in the window until it closes or options.frames have run
+// (then remembers the window).
 // Each frame: the real frame time since the last (clamped to kMaxFrameTime),
 // events, beforeFrame(frame) (the input script), the engine's step, render,
 // present, and the wait for the target frame rate.

@@ -24,6 +24,38 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
+// Where the window opens: on the display asked for (or the first), at the
+// remembered corner when that still lies on some display, else centred; its
+// size kept within the display's usable area.
+void PlaceWindow(const FrontEndOptions& o, int* x, int* y, int* w, int* h) {
+  const int displays = std::max(SDL_GetNumVideoDisplays(), 1);
+  int display = o.display >= 0 ? o.display : 0;
+  if (display >= displays) {
+    GlobalLog().Warning("There is no display {} ({} found); opening on display 0", display, displays);
+    display = 0;
+  }
+  SDL_Rect usable{0, 0, 0, 0};
+  if (SDL_GetDisplayUsableBounds(display, &usable) != 0 || usable.w <= 0 || usable.h <= 0) usable = {0, 0, 0, 0};
+  *w = std::max(o.width, 64);
+  *h = std::max(o.height, 64);
+  if (usable.w > 0) {
+    *w = std::min(*w, std::max(usable.w, 64));
+    *h = std::min(*h, std::max(usable.h, 64));
+  }
+  *x = static_cast<int>(SDL_WINDOWPOS_CENTERED_DISPLAY(display));
+  *y = static_cast<int>(SDL_WINDOWPOS_CENTERED_DISPLAY(display));
+  if (!o.x || !o.y) return;
+  // The corner must lie on the display it opens on (a monitor unplugged
+  // since, or another display asked for, centres it instead).
+  SDL_Rect bounds{0, 0, 0, 0};
+  if (SDL_GetDisplayBounds(display, &bounds) != 0) return;
+  const SDL_Point corner{*o.x, *o.y};
+  if (SDL_PointInRect(&corner, &bounds)) {
+    *x = *o.x;
+    *y = *o.y;
+  }
+}
+
 bool IsHeadlessDriver(const char* name) {
   return name && (std::strcmp(name, "offscreen") == 0 || std::strcmp(name, "dummy") == 0 ||
                   std::strcmp(name, "evdev") == 0);
@@ -136,12 +168,17 @@ bool FrontEnd::OpenSdl(std::string* why) {
 
   Uint32 flags = SDL_WINDOW_OPENGL;
   flags |= options_.offscreen ? SDL_WINDOW_HIDDEN : (SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
-  const int w = options_.offscreen ? 16 : std::max(options_.width, 64);
-  const int h = options_.offscreen ? 16 : std::max(options_.height, 64);
-  window_ = SDL_CreateWindow(options_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
+  int w = 16, h = 16, x = SDL_WINDOWPOS_CENTERED, y = SDL_WINDOWPOS_CENTERED;
+  if (!options_.offscreen) PlaceWindow(options_, &x, &y, &w, &h);
+  window_ = SDL_CreateWindow(options_.title.c_str(), x, y, w, h, flags);
   if (!window_) {
     *why = std::string("SDL window: ") + SDL_GetError();
     return false;
+  }
+  if (!options_.offscreen) {
+    RememberWindowed();
+    // Full screen only when asked for: the command line or the last launch.
+    if (options_.fullScreen) ToggleFullScreen();
   }
   glContext_ = SDL_GL_CreateContext(window_);
   if (!glContext_) {
@@ -259,9 +296,38 @@ void FrontEnd::EnsureOffscreenTarget(int width, int height) {
   fboHeight_ = height;
 }
 
+void FrontEnd::RememberWindowed() {
+  if (!window_ || options_.offscreen || fullScreen_) return;
+  SDL_GetWindowSize(window_, &windowedW_, &windowedH_);
+  SDL_GetWindowPosition(window_, &windowedX_, &windowedY_);
+  windowedKnown_ = true;
+}
+
+DesktopSettings FrontEnd::WindowSettings() const {
+  DesktopSettings s;
+  if (!window_ || options_.offscreen) return s;
+  int w = windowedW_, h = windowedH_, x = windowedX_, y = windowedY_;
+  if (!fullScreen_) {
+    SDL_GetWindowSize(window_, &w, &h);
+    SDL_GetWindowPosition(window_, &x, &y);
+  } else if (!windowedKnown_) {
+    return s;
+  }
+  s.width = w;
+  s.height = h;
+  s.x = x;
+  s.y = y;
+  const int display = SDL_GetWindowDisplayIndex(window_);
+  if (display >= 0) s.display = display;
+  s.fullScreen = fullScreen_;
+  return s;
+}
+
 void FrontEnd::ToggleFullScreen() {
   if (!window_ || options_.offscreen) return;
   const bool want = !fullScreen_;
+  // The size and place to come back to, and to remember at exit.
+  if (want) RememberWindowed();
   if (SDL_SetWindowFullscreen(window_, want ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) == 0) {
     fullScreen_ = want;
   } else {

@@ -18,8 +18,10 @@
 
 #include <chrono>
 #include <memory>
+#include <optional>
 #include <string>
 
+#include "platform/DesktopSettings.h"
 #include "platform/PngWriter.h"
 
 struct SDL_Window;
@@ -39,6 +41,11 @@ struct FrontEndOptions {
   bool offscreen = false;  // no visible window; render into a framebuffer
   int width = 1280;        // the window's first size (offscreen: the engine's screen decides)
   int height = 720;
+  // The window's first top-left corner on the desktop; unset, or off every
+  // display: centred on its display.
+  std::optional<int> x, y;
+  int display = -1;         // the monitor to open on; -1: the first
+  bool fullScreen = false;  // open in full screen (the desktop's mode)
   std::string title = "Neon Tunnel";
   bool vsync = true;
 };
@@ -84,6 +91,10 @@ class FrontEnd {
   bool ReadFrame(Image* out);
 
   void ToggleFullScreen();
+  // What to remember of the window: its windowed size and corner (those it
+  // had before full screen, when in full screen), its display and whether it
+  // is in full screen. Offscreen: nothing.
+  DesktopSettings WindowSettings() const;
   bool fullScreen() const { return fullScreen_; }
   int width() const { return width_; }
   int height() const { return height_; }
@@ -125,6 +136,10 @@ class FrontEnd {
 
   int width_ = 0, height_ = 0;
   bool fullScreen_ = false;
+  // The window's size and corner the last time it was not in full screen.
+  int windowedW_ = 0, windowedH_ = 0, windowedX_ = 0, windowedY_ = 0;
+  bool windowedKnown_ = false;
+  void RememberWindowed();
   bool quit_ = false;
   bool vsync_ = false;
   int refreshRate_ = 0;

@@ -7,7 +7,10 @@
 
 #include <nlohmann/json.hpp>
 
+#include "core/EncryptedPrefs.h"
 #include "core/EncryptedSignInStore.h"
+#include "core/PrefsKeys.h"
+#include "engine/AudioBackend.h"
 #include "engine/Engine.h"
 #include "engine/EngineServices.h"
 #include "engine/PrefsStore.h"
@@ -83,6 +86,15 @@ void GameSession::Install(Engine& engine) {
   // A successful sign-in is remembered in the encrypted store.
   engine.services().Set<SignInStore>(std::make_shared<EncryptedSignInStore>());
   engine.AddFrameEndHook([this](Engine& e) { ObserveFrame(e); });
+  ApplySoundSetting(engine);
+}
+
+void GameSession::ApplySoundSetting(Engine& engine) const {
+  // The player's sound switch holds from the first frame of a launch, in
+  // whichever scene the launch starts, not only once the title has run.
+  if (auto* audio = engine.services().Get<AudioBackend>()) {
+    audio->SetMasterVolume(EncryptedPrefs::LoadBool(ENCRYPTED_PLAYER_SETTING_VOLUME_KEY, true) ? 1.0f : 0.0f);
+  }
 }
 
 void GameSession::NoticeSaveProblem(Engine& engine) {
@@ -145,6 +157,8 @@ void GameSession::WriteReport(Engine& engine, nlohmann::json& report) const {
   report["stages"] = stages;
   report["dialogs"] = Dialog::shownTitles();
   WriteServices(engine, report);
+  // The master volume at exit: 0 while the player's sound switch is off.
+  if (auto* audio = engine.services().Get<AudioBackend>()) report["masterVolume"] = Tidy(audio->masterVolume());
 
   Scene* scene = engine.scene();
   if (!scene) return;

@@ -34,6 +34,9 @@ class GameSession {
   // Registers the game's shaders and meshes, every scene builder and the
   // per-frame observers: runs that end, stage entries, and a data folder that
   // stops taking saves (a dialog, once, in the first scene the player stays in).
+  // The stored sound switch on the master volume (after the backends and the
+  // preference store are installed; Install applies it when they already are).
+  void ApplySoundSetting(Engine& engine) const;
   void Install(Engine& engine);
   // Adds the game's fields to the headless report at exit.
   void WriteReport(Engine& engine, nlohmann::json& report) const;

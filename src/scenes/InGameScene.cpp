@@ -26,6 +26,7 @@
 #include "player/PlayerController.h"
 #include "player/PlayerEffectController.h"
 #include "player/PlayerSphereController.h"
+#include "render/QualityController.h"
 #include "scenes/GameAssets.h"
 #include "services/Dialog.h"
 #include "services/IngameFirebaseManager.h"
@@ -187,18 +188,19 @@ struct InGame {
     audio = o->AddComponent<AudioManager>();
     // Music and warp loop for the whole run; the warp's volume follows the
     // opening fade (0 to 0.2).
-    audio->BGMInGame = kit::Sound(s, o, "BGMInGame", snd.bgmInGame, 0.5f, true);
-    audio->SEBreak = kit::Sound(s, o, "SEBreak", snd.seBreak, 0.6f, false);
+    audio->BGMInGame = kit::Sound(s, o, "BGMInGame", snd.bgmInGame, 0.4f, true);
+    audio->SEBreak = kit::Sound(s, o, "SEBreak", snd.seBreak, 0.5f, false);
     audio->SEWarp = kit::Sound(s, o, "SEWarp", snd.seWarp, 0.0f, true);
     audio->SEAction = kit::Sound(s, o, "SEAction", snd.seAction, 0.6f, false);
     audio->SEAction2 = kit::Sound(s, o, "SEAction2", snd.seAction2, 0.6f, false);
     audio->SEActionBoost = kit::Sound(s, o, "SEActionBoost", snd.seActionBoost, 0.6f, false);
     audio->SETap = kit::Sound(s, o, "SETap", snd.seTap, 0.8f, false);
-    audio->SEHit = kit::Sound(s, o, "SEHit", snd.seHit, 1.0f, false);
-    audio->SEHit2 = kit::Sound(s, o, "SEHit2", snd.seHit2, 0.8f, false);
-    audio->SEChangeColor = kit::Sound(s, o, "SEChangeColor", snd.seChangeColor, 0.7f, false);
+    // The hit stands a few decibels above the music, not fifteen.
+    audio->SEHit = kit::Sound(s, o, "SEHit", snd.seHit, 0.7f, false);
+    audio->SEHit2 = kit::Sound(s, o, "SEHit2", snd.seHit2, 0.5f, false);
+    audio->SEChangeColor = kit::Sound(s, o, "SEChangeColor", snd.seChangeColor, 0.6f, false);
     audio->SEVacuum = kit::Sound(s, o, "SEVacuum", snd.seVacuum, 0.35f, false);
-    audio->SECharged = kit::Sound(s, o, "SECharged", snd.seCharged, 0.6f, false);
+    audio->SECharged = kit::Sound(s, o, "SECharged", snd.seCharged, 0.5f, false);
   }
 
   void Cameras() {
@@ -232,6 +234,9 @@ struct InGame {
     blit->name = "Blit to back buffer";
     blit->AddBlit(assets.renderTextureInGame, nullptr);
     backCam->AddCommandBuffer(CameraEvent::AfterEverything, blit);
+
+    // The player's quality step, chosen on the title, for the run's target.
+    back->AddComponent<QualityController>()->renderTexture = assets.renderTextureInGame;
   }
 
   void Player() {

@@ -179,10 +179,10 @@ TEST_F(RunnerTest, LogFileReceivesTheDebugLog) {
 // A whole scripted session: boot, title, a run that ends on a laser with no
 // steering, then home through the second boot scene, with the saves kept.
 TEST_F(RunnerTest, ScriptedSessionFromBootThroughARunBackToTheTitle) {
-  RunOptions o = Headless(3200);
+  RunOptions o = Headless(3600);
   o.inputFile = File("session.txt",
                      "400 press buttonStart     # the title after five seconds of boot\n"
-                     "3000 press buttonInGameTitle\n");
+                     "3300 press buttonInGameTitle   # the run starts 4 s after START and ends on a laser\n");
   std::ostringstream out;
   ASSERT_EQ(RunGame(o, out), 0);
   auto report = nlohmann::json::parse(out.str());
@@ -198,12 +198,12 @@ TEST_F(RunnerTest, ScriptedSessionFromBootThroughARunBackToTheTitle) {
 // The keys alone: Enter starts a run from the title, P pauses it, and a
 // window that loses the focus pauses a run unless told not to.
 TEST_F(RunnerTest, KeysStartAndPauseARunAndALostFocusPausesIt) {
-  RunOptions o = Headless(700);
+  RunOptions o = Headless(1000);
   o.inputFile = File("keys.txt",
-                     "400 keydown enter   # START has the focus first\n"
+                     "400 keydown enter   # START has the focus first; the run loads 4 s later\n"
                      "401 keyup enter\n"
-                     "600 keydown p\n"
-                     "601 keyup p\n");
+                     "900 keydown p\n"
+                     "901 keyup p\n");
   std::ostringstream out;
   ASSERT_EQ(RunGame(o, out), 0);
   auto report = nlohmann::json::parse(out.str());

@@ -269,5 +269,92 @@ TEST(DesktopPlatformTest, InstallsTheDeviceBackendsWhereTheyOpen) {
   EXPECT_NE(dynamic_cast<SdlVibration*>(engine.services().Get<VibrationBackend>()), nullptr);
 }
 
+// A device that is missing at launch: the game runs silent, its voices
+// keeping time, and takes the device when it appears, music and all.
+TEST(OpenALDeviceTest, AMissingDeviceIsLookedForAgainAndTakenWhenItAppears) {
+  PreferNullDevice();
+  int looks = 0;
+  bool present = false;
+  auto capture = std::make_shared<CaptureLogSink>();
+  GlobalLog().AddSink(capture);
+  auto audio = OpenALAudio::Open([&]() -> ALCdevice* {
+    ++looks;
+    return present ? alcOpenDevice(nullptr) : nullptr;
+  });
+  ASSERT_NE(audio, nullptr);
+  EXPECT_FALSE(audio->hasDevice());
+  EXPECT_EQ(capture->Count(LogLevel::Warning), 1);
+  AudioClip music = Tone("music", 30.0f), shot = Tone("shot", 0.5f);
+  const uint32_t bgm = audio->Play({&music, 0.5f, 1, true, false, "BGM"});
+  const uint32_t tap = audio->Play({&shot, 1, 1, false, true, "SETap"});
+  ASSERT_NE(bgm, 0u);
+  ASSERT_NE(tap, 0u);
+  audio->SetMasterVolume(0);
+
+  // Looks after 1 s, then 2, 4 and 8 s more while nothing is there.
+  const float waits[] = {1, 2, 4, 8};
+  for (float wait : waits) {
+    EXPECT_NEAR(audio->secondsToNextLook(), wait, 1e-3f);
+    const int before = looks;
+    audio->Update(wait - 0.01f);
+    EXPECT_EQ(looks, before);
+    audio->Update(0.02f);
+    EXPECT_EQ(looks, before + 1);
+  }
+  EXPECT_TRUE(audio->IsPlaying(bgm)) << "a silent loop keeps playing";
+  EXPECT_FALSE(audio->IsPlaying(tap)) << "a silent one-shot ends";
+  EXPECT_EQ(capture->Count(LogLevel::Warning), 1) << "only the first miss is logged";
+
+  present = true;
+  audio->Update(20);
+  ASSERT_TRUE(audio->hasDevice());
+  EXPECT_TRUE(audio->IsPlaying(bgm));
+  // The loop is sounding on the new device, under the master volume kept.
+  ALint state = 0;
+  ALint playing = 0;
+  for (ALuint source = 1; source < 256 && !playing; ++source) {
+    if (!alIsSource(source)) continue;
+    alGetSourcei(source, AL_SOURCE_STATE, &state);
+    playing += state == AL_PLAYING;
+  }
+  EXPECT_EQ(playing, 1);
+  ALfloat gain = -1;
+  alGetListenerf(AL_GAIN, &gain);
+  EXPECT_EQ(gain, 0.0f);
+  // New sounds play as usual.
+  const uint32_t next = audio->Play({&shot, 1, 1, false, true, "SETap"});
+  EXPECT_TRUE(audio->IsPlaying(next));
+  GlobalLog().RemoveSink(capture.get());
+}
+
+// A device that goes away while the game plays (OpenAL Soft's wave writer on
+// a full disk): one log line, silence without a hang, and looks for a device
+// again. Its own process, with the wave writer's configuration: see
+// tests/CMakeLists.txt.
+TEST(OpenALDisconnectTest, ADisconnectedDeviceIsLetGoAndLookedForAgain) {
+  if (!std::getenv("NT_AUDIO_DISCONNECT_TEST")) GTEST_SKIP() << "run by the audio_disconnect test with its own setup";
+  auto capture = std::make_shared<CaptureLogSink>();
+  GlobalLog().AddSink(capture);
+  auto audio = OpenALAudio::Open();
+  ASSERT_TRUE(audio->hasDevice());
+  AudioClip music = Tone("music", 30.0f);
+  const uint32_t bgm = audio->Play({&music, 0.5f, 1, true, false, "BGM"});
+  // The writer fails within its first buffers; the deadline only guards a hang.
+  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (audio->hasDevice() && std::chrono::steady_clock::now() < end) {
+    audio->Update(0.01f);
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  ASSERT_FALSE(audio->hasDevice()) << "the disconnect was never noticed";
+  EXPECT_TRUE(capture->Contains("Audio device disconnected"));
+  EXPECT_TRUE(audio->IsPlaying(bgm));
+  EXPECT_NE(audio->Play({&music, 1, 1, false, true, "SETap"}), 0u);
+  // A second later it looks again and takes the device (which fails again).
+  audio->Update(1.5f);
+  EXPECT_TRUE(audio->hasDevice());
+  EXPECT_TRUE(audio->IsPlaying(bgm));
+  GlobalLog().RemoveSink(capture.get());
+}
+
 }  // namespace
 }  // namespace nt::platform

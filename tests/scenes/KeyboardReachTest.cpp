@@ -42,15 +42,23 @@ class KeyboardReachTest : public RunFixture {
 TEST_F(KeyboardReachTest, TitleScreens) {
   Load(game::kTitleScene);
   Step();
-  EXPECT_EQ(TabRound(), (std::set<std::string>{"buttonStart", "buttonLevel"}));
-  TapKey(Key::Down);
-  EXPECT_EQ(Focused(), "buttonLevel");
+  EXPECT_EQ(TabRound(), (std::set<std::string>{"buttonStart", "buttonLevel", "buttonAddScore", "buttonSettingMenu"}));
+  // The settings menu's switches open under the gear and are reached too.
+  while (Focused() != "buttonSettingMenu") TapKey(Key::Tab);
+  TapKey(Key::Enter);
+  const auto opened = TabRound();
+  for (const char* name : {"buttonSettingVolume", "buttonSettingVibration", "buttonSettingLeaderboard"}) {
+    EXPECT_TRUE(opened.count(name)) << name;
+  }
+  while (Focused() != "buttonSettingMenu") TapKey(Key::Tab);
+  TapKey(Key::Enter);  // closes it again
+  while (Focused() != "buttonLevel") TapKey(Key::Tab);
   TapKey(Key::Enter);  // into the level panel
   EXPECT_EQ(TabRound(), (std::set<std::string>{"buttonAddExp", "buttonResetPlayerLevel", "buttonTitle"}));
   TapKey(Key::Escape);  // BACK
   EXPECT_EQ(Focused(), "buttonStart");  // the main panel's default has the focus again
-  TapKey(Key::Enter);
-  Step(120);
+  TapKey(Key::Enter);  // the start sequence, then the run
+  Step(300);
   EXPECT_EQ(engine->sceneHistory().back(), game::kInGameScene);
 }
 
