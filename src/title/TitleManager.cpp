@@ -8,6 +8,8 @@
 #include "engine/PrefsStore.h"
 #include "engine/Random.h"
 #include "engine/Time.h"
+#include "services/GoogleServiceManager.h"
+#include "services/TitleFirebaseManager.h"
 #include "title/TitleBackGroundController.h"
 #include "title/TitleBackGroundController2.h"
 #include "ui/CurtainController.h"
@@ -164,10 +166,11 @@ void TitleManager::OnDestroyed() {
 // --- outside services -------------------------------------------------------
 // The single call points the games service and the analytics service take.
 
-// GoogleServiceManager.Auth(): the title does not wait for the answer.
-void TitleManager::SignIn() {}
+// The title does not wait for the sign-in's answer.
+void TitleManager::SignIn() { GoogleServiceManager::Auth(); }
 
-// TitleFirebaseManager.SendFirebase_StartGame(): "start_game".
-void TitleManager::SendStartGame() {}
+void TitleManager::SendStartGame() {
+  if (TitleFirebaseManager* analytics = TitleFirebaseManager::Instance()) analytics->SendFirebase_StartGame();
+}
 
 }  // namespace nt::game

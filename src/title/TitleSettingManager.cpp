@@ -5,6 +5,7 @@
 #include "services/Dialog.h"
 #include "services/Vibration.h"
 
+#include "services/GoogleServiceManager.h"
 namespace nt::game {
 
 void TitleSettingManager::OnStart() {
@@ -105,7 +106,7 @@ void TitleSettingManager::SettingLeaderboard() {
 }
 
 // --- outside services -------------------------------------------------------
-// GoogleServiceManager.ShowLeaderboard(): the games service's own view.
-void TitleSettingManager::ShowLeaderboard() {}
+// The games service's own view.
+void TitleSettingManager::ShowLeaderboard() { GoogleServiceManager::ShowLeaderboard(); }
 
 }  // namespace nt::game

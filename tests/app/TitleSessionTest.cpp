@@ -68,6 +68,23 @@ TEST_F(TitleSessionTest, TheTitleAfterFiveSecondsAndTheRunAboutFourSecondsAfterS
   EXPECT_EQ(run["scenes"], nlohmann::json({"Boot", "Title", "InGameTest"}));
   EXPECT_EQ(run["log"]["warning"], 0);
   EXPECT_EQ(run["log"]["error"], 0);
+  // The press reached the analytics service, and the boot's sign-in stood.
+  EXPECT_EQ(run["events"], nlohmann::json::parse(R"([{"name": "start_game", "params": []}])"));
+  EXPECT_EQ(run["services"]["signedIn"], true);
+}
+
+// The settings menu's leaderboard button opens the games service's own view.
+TEST_F(TitleSessionTest, TheLeaderboardButtonOpensTheServicesView) {
+  const nlohmann::json shown = Run(420,
+                                   "320 press buttonSettingMenu\n"
+                                   "360 press buttonSettingLeaderboard\n");
+  EXPECT_EQ(shown["dialogs"], nlohmann::json::array()) << "signed in at boot: no sign-in dialog";
+  EXPECT_EQ(shown["log"]["error"], 0);
+  const nlohmann::json closed = Run(420,
+                                    "320 press buttonSettingMenu\n"
+                                    "360 press buttonSettingLeaderboard\n"
+                                    "400 press buttonLeaderboardClose\n");
+  EXPECT_EQ(closed["log"]["warning"], 0);
 }
 
 TEST_F(TitleSessionTest, SoundOffIsStoredAndSilencesTheNextLaunchFromItsFirstFrame) {
