@@ -145,7 +145,13 @@ int RunGame(const RunOptions& options, std::ostream& out, std::ostream& err) {
   uint64_t seed = options.seed.value_or(
       options.headless || shot ? 1 : static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()));
   Engine engine(seed);
-  engine.input().SetReportFocusLoss(options.focusPause);
+  // A window opens as the last launch left it, and keeps the player's choice
+  // of pausing when it loses the focus.
+  const bool window = !options.headless && !shot;
+  const platform::DesktopSettings desktop = window && !options.dataDir.empty()
+                                                ? platform::LoadDesktopSettings(options.dataDir)
+                                                : platform::DesktopSettings{};
+  engine.input().SetReportFocusLoss(options.focusPause && desktop.pauseOnFocusLoss);
   game::GameSession session;
   session.Install(engine);
   std::string first = options.scene.empty() ? std::string(game::kBootScene) : options.scene;
@@ -166,7 +172,7 @@ int RunGame(const RunOptions& options, std::ostream& out, std::ostream& err) {
   // A window, or an offscreen front end for a screenshot; a window that finds
   // no GL context falls back to a headless run.
   bool noDisplay = false;
-  std::unique_ptr<platform::FrontEnd> frontEnd = OpenFrontEnd(options, &noDisplay);
+  std::unique_ptr<platform::FrontEnd> frontEnd = OpenFrontEnd(options, desktop, &noDisplay);
   if (noDisplay) {
     // Without a display a window run would play unseen, forever.
     err << "neon-tunnel: no display to open a window on (DISPLAY and WAYLAND_DISPLAY are unset or unreachable);"

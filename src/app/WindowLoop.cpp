@@ -30,7 +30,8 @@ platform::FrontEndOptions WindowOptions(const RunOptions& options, const platfor
   return fo;
 }
 
-std::unique_ptr<platform::FrontEnd> OpenFrontEnd(const RunOptions& options, bool* noDisplay) {
+std::unique_ptr<platform::FrontEnd> OpenFrontEnd(const RunOptions& options, const platform::DesktopSettings& last,
+                                                 bool* noDisplay) {
   *noDisplay = false;
   const bool shot = !options.screenshot.empty();
   if (options.headless && !shot) return nullptr;
@@ -38,8 +39,6 @@ std::unique_ptr<platform::FrontEnd> OpenFrontEnd(const RunOptions& options, bool
   if (shot) {
     fo.offscreen = true;
   } else {
-    const platform::DesktopSettings last =
-        options.dataDir.empty() ? platform::DesktopSettings{} : platform::LoadDesktopSettings(options.dataDir);
     fo = WindowOptions(options, last);
   }
   platform::FrontEndFailure failure = platform::FrontEndFailure::None;
@@ -53,7 +52,9 @@ void SaveWindow(const platform::FrontEnd& frontEnd, const RunOptions& options) {
   platform::DesktopSettings settings = frontEnd.WindowSettings();
   if (!settings.width) return;
   // Other desktop settings in the file stay as they are.
-  settings.others = platform::LoadDesktopSettings(options.dataDir).others;
+  const platform::DesktopSettings stored = platform::LoadDesktopSettings(options.dataDir);
+  settings.pauseOnFocusLoss = stored.pauseOnFocusLoss;
+  settings.others = stored.others;
   platform::SaveDesktopSettings(options.dataDir, settings);
 }
 

@@ -26,7 +26,9 @@ platform::FrontEndOptions WindowOptions(const RunOptions& options, const platfor
 // a window was asked for and there is no display (the caller says so and
 // stops); null after the front end's one log line when no GL context can be
 // had: the run then goes on headless.
-std::unique_ptr<platform::FrontEnd> OpenFrontEnd(const RunOptions& options, bool* noDisplay);
+// `last` is what the desktop settings file holds (the defaults headless).
+std::unique_ptr<platform::FrontEnd> OpenFrontEnd(const RunOptions& options, const platform::DesktopSettings& last,
+                                                 bool* noDisplay);
 
 // Keeps the window's size, place and full-screen state for the next launch.
 void SaveWindow(const platform::FrontEnd& frontEnd, const RunOptions& options);

@@ -74,7 +74,7 @@ bool ParseDesktopSettings(std::string_view text, DesktopSettings* out, std::stri
   }
   DesktopSettings s;
   for (const auto& [key, value] : root.items()) {
-    if (key != "version" && key != "window") s.others[key] = value.dump(-1, ' ', false, Json::error_handler_t::replace);
+    if (key != "version" && key != "window" && key != "pauseOnFocusLoss") s.others[key] = value.dump(-1, ' ', false, Json::error_handler_t::replace);
   }
   auto window = root.find("window");
   if (window != root.end()) {
@@ -100,6 +100,14 @@ bool ParseDesktopSettings(std::string_view text, DesktopSettings* out, std::stri
       }
     }
   }
+  if (auto p = root.find("pauseOnFocusLoss"); p != root.end()) {
+    if (p->is_boolean()) {
+      s.pauseOnFocusLoss = p->get<bool>();
+    } else {
+      if (!dropped->empty()) *dropped += ", ";
+      *dropped += "pauseOnFocusLoss";
+    }
+  }
   *out = std::move(s);
   return true;
 }
@@ -120,6 +128,7 @@ std::string FormatDesktopSettings(const DesktopSettings& s) {
   if (s.display) window["display"] = *s.display;
   window["fullScreen"] = s.fullScreen;
   root["window"] = std::move(window);
+  root["pauseOnFocusLoss"] = s.pauseOnFocusLoss;
   for (const auto& [key, text] : s.others) {
     Out value = Out::parse(text, nullptr, /*allow_exceptions=*/false);
     if (!value.is_discarded()) root[key] = std::move(value);

@@ -4,12 +4,14 @@
 //
 //   {"version": 1,
 //    "window": {"width": 1280, "height": 720, "x": 320, "y": 180,
-//               "display": 0, "fullScreen": false}}
+//               "display": 0, "fullScreen": false},
+//    "pauseOnFocusLoss": true}
 //
 // width and height are the windowed size (the size to come back to from full
-// screen), x and y its top-left corner on the desktop. Keys other than
-// "version" and "window" belong to other desktop settings and are kept as
-// they were.
+// screen), x and y its top-left corner on the desktop. pauseOnFocusLoss
+// false keeps a run going when the window loses the focus (the player edits
+// it; the game only keeps it). Other keys belong to other desktop settings
+// and are kept as they were.
 //
 // The reader is a function over text (fuzz targets call it). A file that is
 // not a settings file of this version is moved aside as
@@ -38,6 +40,7 @@ struct DesktopSettings {
   std::optional<int> x, y;           // windowed top-left corner, desktop pixels
   std::optional<int> display;        // the monitor it was on
   bool fullScreen = false;
+  bool pauseOnFocusLoss = true;
   // Other top-level keys, as JSON texts, written back unchanged.
   std::map<std::string, std::string> others;
 

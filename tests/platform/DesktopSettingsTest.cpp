@@ -55,7 +55,8 @@ DesktopSettings Full() {
   s.y = 40;
   s.display = 1;
   s.fullScreen = true;
-  s.others["focusPause"] = "false";
+  s.pauseOnFocusLoss = false;
+  s.others["gamepadDeadZone"] = "0.2";
   return s;
 }
 
@@ -115,6 +116,16 @@ TEST_F(DesktopSettingsTest, FieldsOutOfRangeAreDroppedAndTheOthersKept) {
     EXPECT_EQ(s.x.has_value() && s.y.has_value(), c.hasCorner) << c.window;
     EXPECT_EQ(s.display.has_value(), c.hasDisplay) << c.window;
     EXPECT_EQ(s.fullScreen, c.fullScreen) << c.window;
+  }
+  // The focus-loss switch takes only true or false.
+  for (const char* value : {"0", "\"no\"", "null"}) {
+    DesktopSettings s;
+    std::string why, dropped;
+    ASSERT_TRUE(ParseDesktopSettings(std::string(R"({"version": 1, "pauseOnFocusLoss": )") + value + "}", &s, &why,
+                                     &dropped));
+    EXPECT_EQ(dropped, "pauseOnFocusLoss") << value;
+    EXPECT_TRUE(s.pauseOnFocusLoss) << value;
+    EXPECT_TRUE(s.others.empty()) << value;
   }
 }
 
