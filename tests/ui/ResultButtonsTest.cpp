@@ -256,6 +256,11 @@ TEST_F(ResultButtonsTest, HoldingTheLeaderboardButtonDimsItsDisc) {
   engine->input().PointerUp(centre);
   Step();
   EXPECT_EQ(disc->color, held->standardColor);
+  // That was a press: the leaderboard opened over the results, with the
+  // sign-in dialog (signed out) under it. Both closed again.
+  for (const char* close : {"buttonLeaderboardClose", "OK"}) {
+    ASSERT_EQ(scene().GetSystem<UISystem>().PressByName(close), UISystem::PressResult::Pressed) << close;
+  }
 
   held->PushDown();
   EXPECT_EQ(disc->color, held->standardColor);  // applied by the next frame, not at once
