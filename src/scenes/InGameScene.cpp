@@ -742,7 +742,7 @@ struct InGame {
     // The run's end dims the run with a translucent panel; a press (or
     // Enter) restarts. Everything of the results is drawn above it, and so
     // are the corner buttons, which keep working.
-    GameObject* gray = kit::UIFullScreen(s, hud, "buttonGrayCurtain");
+    GameObject* gray = kit::UIFullScreen(s, hud, "grayCurtain");
     kit::AddImage(gray, {0.03f, 0.03f, 0.06f, 0.62f});
     controller->buttonGrayCurtain = gray->AddComponent<Button>();
     controller->buttonGrayCurtain->defaultFocus = true;

@@ -69,7 +69,7 @@ TEST_F(KeyboardReachTest, RunScreens) {
 
   gm().gameState = 1;  // the run is over: no pause on offer, the revive offered
   Step();
-  EXPECT_EQ(TabRound(), (std::set<std::string>{"buttonInGameRestart", "buttonInGameTitle", "buttonGrayCurtain",
+  EXPECT_EQ(TabRound(), (std::set<std::string>{"buttonInGameRestart", "buttonInGameTitle", "grayCurtain",
                                                "buttonRevive", "buttonReviveSkip"}));
   for (int i = 0; i < 4; ++i) TapKey(Key::Up);  // the arrows move the focus again
   TapKey(Key::Left);
@@ -97,11 +97,11 @@ TEST_F(KeyboardReachTest, ReviveOfferAndResults) {
   EXPECT_TRUE(canvas->atOnce2);
 
   // The results: Enter restarts by default; HOME and RANK side by side.
-  EXPECT_EQ(TabRound(), (std::set<std::string>{"buttonInGameRestart", "buttonInGameTitle", "buttonGrayCurtain",
+  EXPECT_EQ(TabRound(), (std::set<std::string>{"buttonInGameRestart", "buttonInGameTitle", "grayCurtain",
                                                "buttonGoHome", "buttonShowLeaderboard"}));
   ASSERT_TRUE(scene().GetSystem<UISystem>().SetFocus(nullptr));
   TapKey(Key::Down);
-  EXPECT_EQ(Focused(), "buttonGrayCurtain");
+  EXPECT_EQ(Focused(), "grayCurtain");
   TapKey(Key::Down);
   const std::string below = Focused();
   EXPECT_TRUE(below == "buttonGoHome" || below == "buttonShowLeaderboard") << below;

@@ -135,7 +135,7 @@ TEST_F(ResultButtonsTest, TheGrayCurtainPressSetsOffBothFrameBars) {
   controller->buttonGrayCurtain->gameObject().SetActive(true);  // as the run-over phase shows it
   gm().gameState = 1;
   Step();
-  ASSERT_EQ(scene().GetSystem<UISystem>().PressByName("buttonGrayCurtain"), UISystem::PressResult::Pressed);
+  ASSERT_EQ(scene().GetSystem<UISystem>().PressByName("grayCurtain"), UISystem::PressResult::Pressed);
   EXPECT_TRUE(top->reactionFlag);
   EXPECT_TRUE(bottom->reactionFlag);
   Step(20);
