@@ -10,6 +10,7 @@
 
 #include "core/GameController.h"
 #include "engine/PrefsStore.h"
+#include "stage/ProgressStatusManager.h"
 #include "ui/RestartReactionFrameTop.h"
 #include "ui/RunEndFixture.h"
 #include "ui/TextHighlightScoreCenter.h"
@@ -176,6 +177,11 @@ TEST_F(ResultsTest, ARevivedRunsEndShowsBothPhasesInOneFrame) {
   EXPECT_EQ(InfoLines("宝石破壊数：25"), 1);
   EXPECT_EQ(InfoLines("リバイブ後のリザルト画面なう"), 1);
   EXPECT_EQ(InfoLines("リザルト画面なう"), 0);
+  // The results panel shows the final score's row (2000 to 4000), not the first end's.
+  auto* panel = game::ProgressStatusManager::Instance();
+  EXPECT_TRUE(panel->progressStatus->activeInHierarchy());
+  EXPECT_FLOAT_EQ(panel->barValue, 0.25f);
+  EXPECT_EQ(panel->noteBeforeText->text(), "2000");
   // No second offer.
   Step(60);
   EXPECT_FALSE(Active("buttonRevive"));
