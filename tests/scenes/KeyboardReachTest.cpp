@@ -131,6 +131,8 @@ TEST_F(KeyboardReachTest, EnterAtTheOfferRevives) {
   Step(150);  // the charge and its hold
   EXPECT_EQ(gm().gameState, 0);
   EXPECT_TRUE(gm().reviveFlag);
+  // The revived run has its pause key again; the results' buttons are gone.
+  EXPECT_EQ(TabRound(), (std::set<std::string>{"buttonInGameRestart", "buttonPause", "buttonInGameTitle"}));
 }
 
 }  // namespace
