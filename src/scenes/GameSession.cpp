@@ -122,6 +122,8 @@ void GameSession::ObserveFrame(Engine& engine) {
     watchedLoad_ = load;
     watched_.Reset(scene->FindComponent<GameManager>());
     watchedStage_.Reset(scene->FindComponent<QuadColorController>());
+    watchedCanvas_.Reset(scene->FindComponent<CanvasManager>());
+    runOfThisScene_ = false;
     lastState_ = 0;
     lastStage_ = 0;
   }
@@ -136,6 +138,12 @@ void GameSession::ObserveFrame(Engine& engine) {
   if (!gm) return;
   if (lastState_ == 0 && (gm->gameState == 1 || gm->gameState == 2)) {
     runs_.push_back({engine.time().frameCount, gm->addScoreTmp, gm->colorState, gm->breakGemCnt, gm->reviveFlag});
+    runOfThisScene_ = true;
+  }
+  // The results decide in the frame the run ends; looking on while the run
+  // stays over also catches a decision a frame later.
+  if (runOfThisScene_ && gm->gameState != 0) {
+    if (const CanvasManager* canvas = watchedCanvas_.get(); canvas && canvas->newBest()) runs_.back().newBest = true;
   }
   lastState_ = gm->gameState;
 }
@@ -147,7 +155,8 @@ void GameSession::WriteReport(Engine& engine, nlohmann::json& report) const {
                     {"score", r.score},
                     {"colorState", r.colorState},
                     {"breakGemCnt", r.breakGemCnt},
-                    {"revived", r.revived}});
+                    {"revived", r.revived},
+                    {"newBest", r.newBest}});
   }
   report["runs"] = runs;
   nlohmann::json stages = nlohmann::json::array();
@@ -175,6 +184,9 @@ void GameSession::WriteReport(Engine& engine, nlohmann::json& report) const {
                           {"reviveFlag", gm->reviveFlag}};
     if (auto* curtain = scene->FindComponent<CurtainController>()) run["curtainAlpha"] = Tidy(curtain->curtainAlpha);
     report["run"] = run;
+  }
+  if (auto* canvas = scene->FindComponent<CanvasManager>()) {
+    report["hud"] = CanvasManager::PhaseName(canvas->phase());
   }
 }
 

@@ -11,6 +11,7 @@
 #include "core/GameManager.h"
 #include "engine/ComponentRef.h"
 #include "stage/QuadColorController.h"
+#include "ui/CanvasManager.h"
 
 namespace nt {
 class Engine;
@@ -29,6 +30,7 @@ class GameSession {
     int colorState = 0;
     int breakGemCnt = 0;
     bool revived = false;
+    bool newBest = false;  // the results stored a new best for it
   };
 
   // Registers the game's shaders and meshes, every scene builder and the
@@ -61,6 +63,8 @@ class GameSession {
   bool saveNoticeShown_ = false;
   ComponentRef<GameManager> watched_;
   ComponentRef<QuadColorController> watchedStage_;  // the scene's first stage surface
+  ComponentRef<CanvasManager> watchedCanvas_;
+  bool runOfThisScene_ = false;  // runs_.back() ended in the watched scene
   int lastStage_ = 0;
   size_t watchedLoad_ = 0;  // scenes loaded when watched_ was looked up
   int lastState_ = 0;
