@@ -131,30 +131,57 @@ SteeringPlanner::Decision SteeringPlanner::Decide(float sphereAngle, float turnR
     WindowMax(next_, Reach(turnRate, things_[static_cast<size_t>(later)].seconds - 2 * dt, s), spread_);
   }
 
-  // Every angle this frame's tilt can reach, judged by the next frame's
-  // arrivals along the sweep there and by the plan from there; of equals the
-  // nearest (no turn for nothing).
+  // Where the plan heads: of the best bins at the first later arrival that
+  // can be reached, the nearest. Among equally good turns now, the one that
+  // glides there by then (a hand that moves early, not at the last moment).
   const float step = turnRate * dt;
   const int from = BinOf(sphereAngle);
   const int reach = std::min(static_cast<int>(step / kBinWidth) + 1, kBins / 2);
-  float bestValue = 0, bestMove = 0;
-  bool found = false;
-  for (int off = 0; off <= reach; ++off) {
+  float glide = 0;
+  if (later < n) {
+    const float arrival = things_[static_cast<size_t>(later)].seconds;
+    const int far = std::min(reach + Reach(turnRate, arrival - 2 * dt, s), kBins / 2);
+    int goal = from;
+    for (int off = 1; off <= far; ++off) {
+      for (int sign : {1, -1}) {
+        const int b = ((from + sign * off) % kBins + kBins) % kBins;
+        if (next_[static_cast<size_t>(b)] > next_[static_cast<size_t>(goal)] + 1e-4f) goal = b;
+      }
+    }
+    if (goal != from) glide = Wrap(AngleOf(goal) - sphereAngle) * std::min(1.0f, dt / (arrival - dt));
+  }
+
+  // Every angle this frame's tilt can reach, judged by the next frame's
+  // arrivals along the sweep there and by the plan from there.
+  // The middles of the bins in reach, a full tilt either way, and the glide.
+  int options = 0;
+  for (int off = 0; off <= reach + 2; ++off) {
     for (int sign : {1, -1}) {
       if (off == 0 && sign < 0) continue;
-      const int b = ((from + sign * off) % kBins + kBins) % kBins;
-      const float move = off == 0 ? 0.0f : Wrap(AngleOf(b) - sphereAngle);
+      if (off == reach + 2 && sign < 0) continue;
+      const float move = off == 0            ? 0.0f
+                         : off == reach + 1 ? static_cast<float>(sign) * step
+                         : off == reach + 2 ? glide
+                                            : Wrap(AngleOf(from + sign * off) - sphereAngle);
       if (std::fabs(move) > step) continue;
-      float v = spread_[static_cast<size_t>(b)];
+      float v = spread_[static_cast<size_t>(BinOf(sphereAngle + move))];
       for (int i = next; i < later; ++i) {
         const Thing& t = things_[static_cast<size_t>(i)];
         v += RewardAt(t, sphereAngle + move * (t.seconds - dt) / dt, s);
       }
-      if (!found || v > bestValue + 1e-4f) {
-        found = true;
-        bestValue = v;
-        bestMove = move;
-      }
+      moves_[static_cast<size_t>(options)] = move;
+      values_[static_cast<size_t>(options)] = v;
+      ++options;
+    }
+  }
+  const float bestValue = *std::max_element(values_.begin(), values_.begin() + options);
+  float bestMove = 0;
+  float bestMiss = 1e9f;
+  for (int i = 0; i < options; ++i) {
+    const float miss = std::fabs(moves_[static_cast<size_t>(i)] - glide);
+    if (values_[static_cast<size_t>(i)] >= bestValue - 1e-3f && miss < bestMiss) {
+      bestMiss = miss;
+      bestMove = moves_[static_cast<size_t>(i)];
     }
   }
   d.value = bestValue;

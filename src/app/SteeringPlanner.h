@@ -54,22 +54,23 @@ class SteeringPlanner {
   static int BinOf(float angle);
   static float AngleOf(int bin);
 
+  using Row = std::array<float, kBins>;
+  // out[b] = the largest of in[] within `radius` bins of b, around the circle.
+  void WindowMax(const Row& in, int radius, Row& out);
+
  private:
   struct Thing {
     float angle = 0;
     float seconds = 0;
     Kind kind = Kind::Gem;
   };
-  using Row = std::array<float, kBins>;
-
   static float RewardAt(const Thing& thing, float angle, const Settings& s);
   void AddReward(const Thing& thing, const Settings& s, Row& row) const;
-  // out[b] = the largest of in[] within `radius` bins of b, around the circle.
-  void WindowMax(const Row& in, int radius, Row& out);
 
   std::array<Thing, kMaxThings> things_{};
   int count_ = 0;
   Row next_{}, cur_{}, spread_{};
+  std::array<float, kBins + 8> moves_{}, values_{};  // this frame's choices
   // Scratch of the window maximum: the row laid out with its wrap on both sides.
   std::array<float, 3 * kBins> line_{}, prefix_{}, suffix_{};
 };
