@@ -87,7 +87,6 @@ bool Autoplayer::RunSteps(Engine& engine, float dt) {
 
 void Autoplayer::Tilt(Engine& engine, float x) {
   x = std::clamp(x, -1.0f, 1.0f);
-  lastTilt_ = x;
   // A device held face up and tipped sideways: gravity shared between x and z.
   engine.input().SetAcceleration({x, 0, -std::sqrt(1 - x * x)});
 }
@@ -117,7 +116,15 @@ void Autoplayer::BeforeFrame(Engine& engine) {
   }
   const float dt = FrameTime(engine);
 
-  // An open dialog is read and answered before anything else.
+  // An open dialog is read and answered before anything else. A scene
+  // without one may get one later (the notice that saves fail makes it).
+  if (!dialog_.get()) {
+    dialogSearch_ -= dt;
+    if (dialogSearch_ <= 0) {
+      dialogSearch_ = 1;
+      dialog_.Reset(scene->FindComponent<game::Dialog>());
+    }
+  }
   if (game::Dialog* dialog = dialog_.get(); dialog && dialog->open()) {
     if (dialogWait_ < 0) dialogWait_ = Between(0.8f, 2.0f);
     dialogWait_ -= dt;

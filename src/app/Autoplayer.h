@@ -118,7 +118,7 @@ class Autoplayer {
   bool resultsDecided_ = false;
   bool revivedSeen_ = false;
   int lastState_ = 0;
-  float lastTilt_ = 0;
+  float dialogSearch_ = 0;  // seconds until a scene without a dialog is searched again
 
   // Each laser of the pool, by slot: seen since it was last placed, and
   // whether this run's attention missed it.

@@ -27,6 +27,7 @@
 #include "platform/LocalServices.h"
 #include "scenes/GameSession.h"
 #include "scenes/SceneBuilders.h"
+#include "services/Dialog.h"
 #include "support/TempDir.h"
 
 namespace nt::app {
@@ -38,7 +39,7 @@ constexpr float kDt = 1.0f / 60;
 // autoplayer the test can tune.
 class AutoSession {
  public:
-  explicit AutoSession(uint64_t seed, std::string_view first = game::kBootScene)
+  explicit AutoSession(uint64_t seed, std::string_view first = game::kBootScene, bool offline = false)
       : prefs_(dir_.path().string()), engine_(seed), autoplayer(seed) {
     PrefsStore::SetActive(&prefs_);
     GlobalLog().ClearSinks();
@@ -46,7 +47,7 @@ class AutoSession {
     GlobalLog().AddSink(log_);
     session_.Install(engine_);
     platform::InstallHeadlessBackends(engine_);
-    platform::InstallLocalServices(engine_, {dir_.path().string(), false, false});
+    platform::InstallLocalServices(engine_, {dir_.path().string(), offline, false});
     session_.ApplySoundSetting(engine_);
     engine_.LoadScene(first);
   }
@@ -166,6 +167,26 @@ TEST(AutoplayerTest, ReviveSkipRestartHomeAndTheLeaderboardAsChosen) {
     EXPECT_EQ(a.bestScore, std::max(runs[0].score, runs.back().score));
     EXPECT_EQ(s.log().Count(LogLevel::Warning) + s.log().Count(LogLevel::Error), 0);
   }
+}
+
+// Offline, a run's end and a revive each show a dialog: it reads and
+// answers them (the box's OK) and plays on.
+TEST(AutoplayerTest, OfflineItAnswersTheDialogsAndPlaysOn) {
+  AutoSession s(4, game::kInGameScene, /*offline=*/true);
+  s.autoplayer.missChanceLow = s.autoplayer.missChanceHigh = 1;
+  s.autoplayer.reviveChance = 1;
+  s.autoplayer.homeChance = 0;
+  ASSERT_TRUE(s.PlayUntil(60 * 600, [&] { return s.engine().sceneHistory().size() >= 3; }))
+      << "the runs stopped at a dialog";
+  const auto& shown = game::Dialog::shownTitles();
+  ASSERT_GE(shown.size(), 2u);
+  EXPECT_EQ(shown[0], "Internet Connection Lost");
+  // Each dialog shown before the second restart was answered.
+  int answered = 0;
+  for (const auto& e : s.log().entries()) answered += e.text == "OK";
+  EXPECT_GE(answered, 2);
+  EXPECT_EQ(s.autoplayer.summary().revives, 0);  // offline, a revive cannot be had
+  EXPECT_EQ(s.log().Count(LogLevel::Error), 0);
 }
 
 TEST(AutoplayerTest, APersonsKeyOrClickInAWindowTakesTheGameBack) {
