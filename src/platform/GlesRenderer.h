@@ -15,7 +15,7 @@
 // GL copies of meshes and textures are made on first use; a frame allocates
 // nothing once every list has reached its working size.
 
-#include <epoxy/gl.h>
+#include "platform/GlApi.h"
 
 #include <memory>
 #include <string>

@@ -5,7 +5,7 @@
 // an object that died (and whose address was reused) is never confused with
 // a new one; Sweep() frees the GL objects of the dead.
 
-#include <epoxy/gl.h>
+#include "platform/GlApi.h"
 
 #include <cstdint>
 #include <memory>
