@@ -270,6 +270,7 @@ bool PrefsStore::Save() {
     log.Warning("prefs: cannot sync the folder {}: {}", dir_.string(), std::strerror(errno));
   }
   if (dirFd >= 0) ::close(dirFd);
+  if (onCommitted) onCommitted();
   return true;
 }
 

@@ -75,6 +75,10 @@ class PrefsStore {
   // in-memory store.
   static void SetActive(PrefsStore* store);
 
+  // Called after each commit that reached the file: the browser build copies
+  // the folder into the page's lasting storage then.
+  std::function<void()> onCommitted;
+
   // Test seam for crash safety: called at each step of a commit; returning
   // false stops the commit right there, as a power cut would.
   enum class CommitStep { TempWritten, Renamed };

@@ -10,6 +10,7 @@
 #include <fstream>
 #include <memory>
 #include <sstream>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -184,6 +185,26 @@ TEST_F(PrefsStoreTest, CommitInterruptedAfterTheTemporaryFileLeavesTheOldSave) {
   PrefsStore store(dir_);
   EXPECT_EQ(store.GetInt("k", -1), 3);
   EXPECT_FALSE(fs::exists(dir_ / "prefs.json.tmp"));
+}
+
+TEST_F(PrefsStoreTest, CommitListenerHearsOnlyCommitsThatReachedTheFile) {
+  PrefsStore store(dir_);
+  std::vector<std::string> seen;  // the file as the listener finds it
+  store.onCommitted = [&] { seen.push_back(ReadFile(file())); };
+  store.SetInt("k", 1);
+  ASSERT_TRUE(store.Save());
+  ASSERT_EQ(seen.size(), 1u);
+  EXPECT_NE(seen[0].find("\"k\""), std::string::npos) << "the new save is in place when the listener runs";
+  store.SetInt("k", 2);
+  store.commitInterruptForTest = [](PrefsStore::CommitStep step) { return step != PrefsStore::CommitStep::Renamed; };
+  EXPECT_FALSE(store.Save());
+  EXPECT_EQ(seen.size(), 1u) << "a cut commit is not announced";
+
+  PrefsStore memory;
+  int heard = 0;
+  memory.onCommitted = [&] { ++heard; };
+  EXPECT_TRUE(memory.Save());
+  EXPECT_EQ(heard, 0) << "nothing reached a file";
 }
 
 TEST_F(PrefsStoreTest, DamagedFileIsMovedAsideAndDefaultsLoad) {
