@@ -124,9 +124,11 @@ void Start(bool) {
 }  // namespace
 
 // The centre of the named object's UI rectangle in CSS pixels from the top
-// left of the canvas, for the page's scripted check to tap; false when the
-// scene has no such element on a canvas.
-extern "C" EMSCRIPTEN_KEEPALIVE int nt_web_locate(const char* name, float* xy) {
+// left of the canvas, for the page's scripted check to tap: 1 when the scene
+// has that element on a canvas, and nt_web_located(0 or 1) gives x or y.
+static float g_located[2] = {0, 0};
+
+extern "C" EMSCRIPTEN_KEEPALIVE int nt_web_locate(const char* name) {
   if (!g_game || !g_game->engine || !g_game->engine->scene() || !g_game->frontEnd) return 0;
   GameObject* o = g_game->engine->scene()->Find(name);
   if (!o) return 0;
@@ -136,10 +138,12 @@ extern "C" EMSCRIPTEN_KEEPALIVE int nt_web_locate(const char* name, float* xy) {
   if (!rect || !canvas) return 0;
   const Vec2 c = rect->canvasRect().center() * canvas->scaleFactor();
   const float s = g_game->frontEnd->pixelsPerCssPixel();
-  xy[0] = c.x / s;
-  xy[1] = (static_cast<float>(g_game->engine->screen().height()) - c.y) / s;
+  g_located[0] = c.x / s;
+  g_located[1] = (static_cast<float>(g_game->engine->screen().height()) - c.y) / s;
   return 1;
 }
+
+extern "C" EMSCRIPTEN_KEEPALIVE float nt_web_located(int axis) { return g_located[axis == 0 ? 0 : 1]; }
 
 extern "C" EMSCRIPTEN_KEEPALIVE double nt_web_frames() {
   return g_game && g_game->engine ? static_cast<double>(g_game->engine->time().frameCount) : 0;

@@ -1,5 +1,6 @@
 #include "platform/web/WebFrontEnd.h"
 
+#include <emscripten.h>
 #include <emscripten/html5.h>
 
 #include <algorithm>
@@ -65,7 +66,9 @@ void WebFrontEnd::SyncScreen(Engine& engine) {
   cssH = std::max(cssH, 1.0);
   double ratio = std::max(emscripten_get_device_pixel_ratio(), 0.5);
   const double pixels = cssW * cssH * ratio * ratio;
-  if (pixels > kMaxPixels) ratio *= std::sqrt(kMaxPixels / pixels);
+  double maxPixels = EM_ASM_DOUBLE({ const m = /[?&]pixels=([0-9]+)/.exec(location.search); return m ? Number(m[1]) : 0; });
+  if (maxPixels <= 0) maxPixels = kMaxPixels;
+  if (pixels > maxPixels) ratio *= std::sqrt(maxPixels / pixels);
   const int w = std::max(1, static_cast<int>(std::lround(cssW * ratio)));
   const int h = std::max(1, static_cast<int>(std::lround(cssH * ratio)));
   if (w != width_ || h != height_) {
