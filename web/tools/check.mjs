@@ -10,7 +10,7 @@
 //   saves     after a reload the raised level is still in IndexedDB
 // Speed and size are measured and reported, not passed or failed.
 //
-//   node web/tools/check.mjs [--site DIR] [--out DIR] [--cpus 0,1]
+//   node web/tools/check.mjs [--site DIR] [--out DIR] [--cpus auto|all|0,1]
 import fs from 'node:fs';
 import path from 'node:path';
 import zlib from 'node:zlib';
@@ -26,8 +26,19 @@ const opt = (name, fallback) => {
 };
 const site = path.resolve(opt('--site', 'build-web/site'));
 const out = path.resolve(opt('--out', 'build-web/check'));
-const cpus = opt('--cpus', '0,1') === 'all' ? null : opt('--cpus', '0,1').split(',');
+const cpusOpt = opt('--cpus', 'auto');
 fs.mkdirSync(out, { recursive: true });
+
+// The two least busy cores over a second: on a shared machine, two cores
+// that other work already fills would measure that work, not the page.
+async function idlestCores(n) {
+  const idle = () => fs.readFileSync('/proc/stat', 'utf8').split('\n')
+    .filter((l) => /^cpu\d/.test(l)).map((l) => Number(l.split(/\s+/)[4]));
+  const a = idle();
+  await sleep(1000);
+  const b = idle();
+  return a.map((v, i) => ({ cpu: i, idle: b[i] - v })).sort((x, y) => y.idle - x.idle).slice(0, n).map((c) => String(c.cpu));
+}
 
 const failures = [];
 function expect(ok, what) {
@@ -96,9 +107,37 @@ function pageSize() {
   return size;
 }
 
+// A phone's landscape page (844 x 390 CSS pixels) on two cores: frames over
+// ten seconds of a run, after the dynamic resolution has had a few seconds
+// to find its size.
+async function measureSpeed(url, cpus, report) {
+  const b = await Browser.launch({ width: 844, height: 390, cpus });
+  try {
+    await b.send('Page.navigate', { url });
+    await b.waitFor('Module.ntStatus && Module.ntStatus.scene == "Title"', 90000, 'the title scene');
+    await sleep(1500);
+    await tap(b, await locate(b, 'buttonStart'));
+    await b.waitFor('Module.ntStatus.scene == "InGameTest"', 20000, 'the run');
+    await sleep(4000);
+    const f0 = await frames(b);
+    const t0 = Date.now();
+    await sleep(10000);
+    const seconds = (Date.now() - t0) / 1000;
+    report.fpsInPlay = Math.round(((await frames(b)) - f0) / seconds * 10) / 10;
+    report.fpsSeconds = seconds;
+    report.fpsRunStillOn = (await b.eval('Module.ntStatus.runs')) === 0;
+    report.fpsScale = await b.eval('Module.ntScale');
+    report.fpsCanvas = await b.eval('[Module.canvas.width, Module.canvas.height]');
+    await shot(b, 'speed');
+  } finally {
+    await b.close();
+  }
+}
+
 async function main() {
   const { server, url } = await startServer(site, 8700);
   const page = `${url}?seed=1`;
+  const cpus = cpusOpt === 'all' ? null : cpusOpt === 'auto' ? await idlestCores(2) : cpusOpt.split(',');
   const report = { url: page, cpus: cpus ? cpus.join(',') : 'all' };
   const started = Date.now();
   const b = await Browser.launch({ width: 1280, height: 720, cpus });
@@ -167,8 +206,8 @@ async function main() {
     await key(b, 'keyUp', 'ArrowLeft', 'ArrowLeft', 37);
     await sleep(4000);
     const played = (Date.now() - t0) / 1000;
-    report.fpsInPlay = Math.round(((await frames(b)) - f0) / played * 10) / 10;
-    report.secondsMeasured = played;
+    report.fpsInPlay1280 = Math.round(((await frames(b)) - f0) / played * 10) / 10;
+    report.fpsScale1280 = await b.eval('Module.ntScale');
     const stillPlaying = (await b.eval('Module.ntStatus.runs')) === 0;
     expect(stillPlaying, 'play: the run lasts through the measured stretch');
     img = await shot(b, 'play');
@@ -218,15 +257,23 @@ async function main() {
     await b.screenshot(path.join(out, 'failure.png')).catch(() => {});
   } finally {
     await b.close();
-    server.close();
   }
+  try {
+    await measureSpeed(`${url}?seed=2`, cpus, report);
+  } catch (e) {
+    expect(false, `speed: ${e.message}`);
+  }
+  server.close();
 
   report.size = pageSize();
   report.secondsTotal = (Date.now() - started) / 1000;
   fs.writeFileSync(path.join(out, 'report.json'), JSON.stringify(report, null, 2) + '\n');
   const mb = (n) => (n / 1e6).toFixed(2);
   console.log(`page: ${mb(report.size.raw)} MB, ${mb(report.size.gzip)} MB gzip, ${mb(report.size.brotli)} MB brotli`);
-  console.log(`frame rate in play: ${report.fpsInPlay} fps over ${report.secondsMeasured?.toFixed(1)} s (cpus ${report.cpus}; ${report.renderer})`);
+  console.log(`frame rate in play, 844x390 page: ${report.fpsInPlay} fps over ${report.fpsSeconds?.toFixed(1)} s, `
+    + `drawing ${report.fpsCanvas?.join('x')} (${Math.round((report.fpsScale || 0) * 100)}% each way)`);
+  console.log(`frame rate in play, 1280x720 page: ${report.fpsInPlay1280} fps (${Math.round((report.fpsScale1280 || 0) * 100)}% each way)`);
+  console.log(`on cores ${report.cpus}, ${report.renderer}`);
   console.log(`screenshots and report.json in ${out}`);
   console.log(`${failures.length ? 'FAILED' : 'passed'}: ${failures.length} of the checks failed`);
   process.exit(failures.length ? 1 : 0);

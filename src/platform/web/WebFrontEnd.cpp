@@ -14,9 +14,23 @@
 
 namespace nt::platform {
 
+namespace {
+
+// ?scale=S fixes the share of the page's pixels drawn (0.5 to 1 each way).
+EM_JS(double, nt_web_scale_param, (), {
+  const m = /[?&]scale=([0-9.]+)/.exec(location.search);
+  return m ? Number(m[1]) : 0;
+});
+
+EM_JS(void, nt_web_show_scale, (float scale), { Module.ntScale = scale; });
+
+}  // namespace
+
 std::unique_ptr<WebFrontEnd> WebFrontEnd::Create(const char* canvasSelector) {
   std::unique_ptr<WebFrontEnd> fe(new WebFrontEnd());
   fe->selector_ = canvasSelector;
+  if (const double fixed = nt_web_scale_param(); fixed > 0) fe->resolution_.Fix(static_cast<float>(fixed));
+  nt_web_show_scale(fe->resolution_.scale());
   EmscriptenWebGLContextAttributes attrs;
   emscripten_webgl_init_context_attributes(&attrs);
   attrs.majorVersion = 2;
@@ -66,9 +80,8 @@ void WebFrontEnd::SyncScreen(Engine& engine) {
   cssH = std::max(cssH, 1.0);
   double ratio = std::max(emscripten_get_device_pixel_ratio(), 0.5);
   const double pixels = cssW * cssH * ratio * ratio;
-  double maxPixels = EM_ASM_DOUBLE({ const m = /[?&]pixels=([0-9]+)/.exec(location.search); return m ? Number(m[1]) : 0; });
-  if (maxPixels <= 0) maxPixels = kMaxPixels;
-  if (pixels > maxPixels) ratio *= std::sqrt(maxPixels / pixels);
+  if (pixels > kMaxPixels) ratio *= std::sqrt(kMaxPixels / pixels);
+  ratio *= resolution_.scale();
   const int w = std::max(1, static_cast<int>(std::lround(cssW * ratio)));
   const int h = std::max(1, static_cast<int>(std::lround(cssH * ratio)));
   if (w != width_ || h != height_) {
@@ -77,6 +90,8 @@ void WebFrontEnd::SyncScreen(Engine& engine) {
     height_ = h;
   }
   scale_ = static_cast<float>(static_cast<double>(w) / cssW);
+  // The game's 3D image, sized once at its start, gives up pixels too.
+  if (renderer_) renderer_->cache().SetTargetScale(resolution_.scale());
   // Display-mode requests have no meaning in a page: the page's size is the
   // screen. They stay recorded on the engine's screen.
   DisplayModeRequest r;
@@ -93,10 +108,21 @@ void WebFrontEnd::Render(Engine& engine) {
 float WebFrontEnd::FrameTime(float maxSeconds) {
   const double now = emscripten_get_now();  // milliseconds
   float dt = 1.0f / 60.0f;
-  if (haveLastFrame_) dt = static_cast<float>((now - lastFrame_) / 1000.0);
+  if (haveLastFrame_) {
+    dt = static_cast<float>((now - lastFrame_) / 1000.0);
+    if (resolution_.Frame(dt)) {
+      GlobalLog().Info("Drawing at {:.0f}% of the page's pixels each way", resolution_.scale() * 100);
+      nt_web_show_scale(resolution_.scale());
+    }
+  }
   lastFrame_ = now;
   haveLastFrame_ = true;
   return std::clamp(dt, 0.0f, maxSeconds);
+}
+
+void WebFrontEnd::ResetClock() {
+  haveLastFrame_ = false;
+  resolution_.Reset();
 }
 
 }  // namespace nt::platform

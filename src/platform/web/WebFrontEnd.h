@@ -9,10 +9,13 @@
 // The canvas's backing store follows its CSS size times devicePixelRatio, so
 // a phone draws at its real pixels, capped at kMaxPixels (the 3D image is
 // drawn at most 500 lines tall anyway; the cap keeps the UI pass cheap on
-// very dense screens).
+// very dense screens), and times the dynamic resolution's scale, which gives
+// up pixels while frames come late (software WebGL, weak phones).
 
 #include <memory>
 #include <string>
+
+#include "platform/DynamicResolution.h"
 
 namespace nt {
 class Engine;
@@ -41,7 +44,7 @@ class WebFrontEnd {
   float FrameTime(float maxSeconds);
   // The next FrameTime is 1/60 again: a page that comes back from hiding
   // must not jump the game forward by the time it was away.
-  void ResetClock() { haveLastFrame_ = false; }
+  void ResetClock();
 
   int width() const { return width_; }
   int height() const { return height_; }
@@ -59,6 +62,7 @@ class WebFrontEnd {
   std::string glRenderer_;
   int width_ = 0, height_ = 0;
   float scale_ = 1;
+  DynamicResolution resolution_;
   double lastFrame_ = 0;
   bool haveLastFrame_ = false;
 };
