@@ -14,7 +14,7 @@ namespace nt::platform {
 
 class DynamicResolution {
  public:
-  static constexpr float kMinScale = 0.5f;
+  static constexpr float kMinScale = 0.4f;
   static constexpr float kStep = 0.85f;  // per step, each way (0.72 of the pixels)
   static constexpr int kWindow = 30;
   static constexpr int kGoodWindowsToRaise = 6;

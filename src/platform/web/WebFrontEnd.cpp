@@ -16,7 +16,7 @@ namespace nt::platform {
 
 namespace {
 
-// ?scale=S fixes the share of the page's pixels drawn (0.5 to 1 each way).
+// ?scale=S fixes the share of the page's pixels drawn (0.4 to 1 each way).
 EM_JS(double, nt_web_scale_param, (), {
   const m = /[?&]scale=([0-9.]+)/.exec(location.search);
   return m ? Number(m[1]) : 0;
