@@ -11,6 +11,8 @@ bool DynamicResolution::Frame(float seconds) {
   if (seconds > kLateFrame) ++late_;
   if (frames_ < kWindow) return false;
   const bool slow = late_ * 4 > frames_;
+  // Nearly every frame late: far from the right size, two steps at once.
+  const bool verySlow = late_ * 4 > frames_ * 3;
   const bool smooth = late_ * 25 < frames_;
   frames_ = late_ = 0;
   if (slow) {
@@ -18,13 +20,17 @@ bool DynamicResolution::Frame(float seconds) {
     if (scale_ <= kMinScale) return false;
     tooSlow_ = scale_;
     sinceTooSlow_ = 0;
-    scale_ = std::max(kMinScale, scale_ * kStep);
+    // Never below a size that was smooth before (a failed try of the size
+    // above it goes straight back).
+    const float down = scale_ * (verySlow ? kStep * kStep : kStep);
+    scale_ = std::max({kMinScale, down, goodScale_ < scale_ ? goodScale_ : 0.0f});
     return true;
   }
   if (!smooth) {
     goodWindows_ = 0;
     return false;
   }
+  goodScale_ = scale_;
   if (++goodWindows_ < kGoodWindowsToRaise || scale_ >= 1) return false;
   const float up = std::min(1.0f, scale_ / kStep);
   // The next size up was too slow not long ago: stay, unless the machine

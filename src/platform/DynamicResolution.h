@@ -5,7 +5,8 @@
 // (1: every device pixel, down to kMinScale each way).
 //
 // Frames are judged in windows of kWindow: a window with more than a quarter
-// of its frames late (past 1.25 display periods) steps the scale down; a
+// of its frames late (past 1.25 display periods) steps the scale down (two
+// steps when nearly all are); a
 // scale that proved too slow is not tried again for kRetrySeconds, so the
 // picture does not pulse between two sizes; a run of good windows steps it
 // up. Single long frames (a scene load, a hidden page) count for nothing.
@@ -16,8 +17,8 @@ class DynamicResolution {
  public:
   static constexpr float kMinScale = 0.4f;
   static constexpr float kStep = 0.85f;  // per step, each way (0.72 of the pixels)
-  static constexpr int kWindow = 30;
-  static constexpr int kGoodWindowsToRaise = 6;
+  static constexpr int kWindow = 20;
+  static constexpr int kGoodWindowsToRaise = 9;
   static constexpr float kRetrySeconds = 20;
   static constexpr float kLateFrame = 1.25f / 60.0f;
   static constexpr float kIgnoredFrame = 0.25f;
@@ -33,6 +34,7 @@ class DynamicResolution {
  private:
   float scale_ = 1;
   float tooSlow_ = 2;  // the smallest scale found too slow; above any scale while unknown
+  float goodScale_ = 0;  // the last scale with a smooth window
   float sinceTooSlow_ = 0;
   int frames_ = 0, late_ = 0;
   int goodWindows_ = 0;

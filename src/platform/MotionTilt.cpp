@@ -23,10 +23,10 @@ void MotionTilt::SetReading(const Vec3& d, int screenAngleDegrees) {
     case 2: screen_ = {-d.x, -d.y, d.z}; break;
     default: screen_ = {d.y, -d.x, d.z}; break;
   }
-  const bool first = !hasReading_;
   hasReading_ = true;
-  // The first reading is the held position until the player shows another.
-  if (first) Calibrate();
+  // The first reading with a pitch to learn is the held position until the
+  // player shows another (browsers may start with an empty one).
+  if (!calibrated_) Calibrate();
 }
 
 void MotionTilt::Calibrate() {

@@ -75,6 +75,12 @@ TEST(MotionTilt, RecalibratingFollowsTheNewGripAndIgnoresAPhoneOnItsSide) {
   t.SetReading(Reading(70, 0, 0, false), 0);
   ExpectNear(t.acceleration(), {0, 0, -1}, "the grip learned before");
 
+  MotionTilt fresh;
+  fresh.SetReading({0, 0, 0}, 0);
+  EXPECT_FALSE(fresh.calibrated()) << "an empty first reading has no pitch";
+  fresh.SetReading(Reading(45, 0, 0, false), 0);
+  ExpectNear(fresh.acceleration(), {0, 0, -1}, "the first reading with a pitch is the held position");
+
   const float nan = std::numeric_limits<float>::quiet_NaN();
   t.SetReading({nan, 0, 0}, 0);
   ExpectNear(t.acceleration(), {0, 0, -1}, "a broken reading is dropped");

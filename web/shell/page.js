@@ -20,6 +20,9 @@
     window[name].prototype = Base.prototype;
   }
 
+  // The state of each, for the page's check.
+  window.ntAudioStates = () => contexts.map((c) => c.state);
+
   function unlockAudio() {
     for (const ctx of contexts) {
       if (ctx.state !== 'running') ctx.resume().catch(() => {});

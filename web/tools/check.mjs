@@ -161,13 +161,20 @@ async function main() {
     const logo = await locate(b, 'TitleLogo');
     expect(share(img, around(logo, 700, 120), cyanish) > 0.08, 'title: the logo is drawn');
 
-    // The mouse: the level panel, a level raised and saved, back.
+    // The mouse: the level panel, a level raised and saved, back. The first
+    // click is also the gesture the browser wants before sound plays.
+    const audioBefore = await b.eval('window.ntAudioStates()');
     await click(b, await locate(b, 'buttonLevel'));
     await sleep(700);
     img = await shot(b, 'level-panel');
     const addExp = await locate(b, 'buttonAddExp');
     expect(share(img, around(addExp, 160, 50), greenish) > 0.5, 'mouse: LEVEL opens the level panel (+1000 shown)');
     const savesBefore = await b.eval('Module.ntSaves ? Module.ntSaves.done : 0');
+    const audioAfter = await b.eval('window.ntAudioStates()');
+    // Headless Chromium may let audio start without a gesture; what must
+    // hold is that it runs once there was one.
+    expect(audioAfter.length > 0 && audioAfter.every((st) => st === 'running'),
+      `audio: plays after the first gesture (${audioBefore.join(',')} before it)`);
     await click(b, addExp);
     await b.waitFor(`Module.ntSaves && Module.ntSaves.done > ${savesBefore}`, 10000, 'the save copied to IndexedDB')
       .then(() => expect(true, 'saves: +1000 commits and the folder is copied to IndexedDB'),
@@ -189,7 +196,18 @@ async function main() {
     await key(b, 'keyDown', 'ArrowRight', 'ArrowRight', 39);
     await sleep(1200);
     await key(b, 'keyUp', 'ArrowRight', 'ArrowRight', 39);
-    // A phone held tipped towards the player, then steered left and back.
+    // A phone held tipped towards the player, then steered left and back:
+    // the held position reads as flat, the sideways tilt as steering.
+    const motion = (x, y, z) => b.eval(`window.dispatchEvent(new DeviceMotionEvent('devicemotion',
+      { accelerationIncludingGravity: { x: ${x}, y: ${y}, z: ${z} }, interval: 16 }))`);
+    await sleep(400);  // the keys' tilt ramps back to level
+    await motion(0, 6.9, 6.9);
+    await motion(3.5, 6.9, 6.9);
+    await sleep(150);
+    const acc = [];
+    for (let axis = 0; axis < 3; axis++) acc.push(await b.eval(`Module._nt_web_acceleration(${axis})`));
+    expect(Math.abs(acc[0] + 3.5 / 9.80665) < 0.01 && Math.abs(acc[1]) < 0.01 && Math.abs(acc[2] + 0.995) < 0.01,
+      `motion: a held phone's sideways tilt reaches the game (${acc.map((v) => v.toFixed(3)).join(', ')})`);
     await b.eval(`(() => {
       const at = (x, y, z) => window.dispatchEvent(new DeviceMotionEvent('devicemotion',
         { accelerationIncludingGravity: { x, y, z }, interval: 16 }));

@@ -145,6 +145,14 @@ extern "C" EMSCRIPTEN_KEEPALIVE int nt_web_locate(const char* name) {
 
 extern "C" EMSCRIPTEN_KEEPALIVE float nt_web_located(int axis) { return g_located[axis == 0 ? 0 : 1]; }
 
+// The device acceleration the game reads (x, y or z for axis 0, 1, 2), to
+// check the motion path from the page's events to the engine.
+extern "C" EMSCRIPTEN_KEEPALIVE float nt_web_acceleration(int axis) {
+  if (!g_game || !g_game->engine) return 0;
+  const Vec3& a = g_game->engine->input().acceleration();
+  return axis == 0 ? a.x : axis == 1 ? a.y : a.z;
+}
+
 extern "C" EMSCRIPTEN_KEEPALIVE double nt_web_frames() {
   return g_game && g_game->engine ? static_cast<double>(g_game->engine->time().frameCount) : 0;
 }

@@ -70,7 +70,8 @@ EM_BOOL OnTouch(int type, const EmscriptenTouchEvent* e, void* user) {
 }
 
 EM_BOOL OnMotion(int, const EmscriptenDeviceMotionEvent* e, void* user) {
-  if (!(e->supportedFields & EMSCRIPTEN_DEVICE_MOTION_EVENT_SUPPORTS_ACCELERATION_INCLUDING_GRAVITY)) return EM_FALSE;
+  // emscripten 3.1.6 never fills in supportedFields; a missing reading
+  // arrives as NaN, which the tilt drops.
   static_cast<WebInput*>(user)->Motion(e->accelerationIncludingGravityX, e->accelerationIncludingGravityY,
                                        e->accelerationIncludingGravityZ);
   return EM_FALSE;
