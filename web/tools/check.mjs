@@ -142,9 +142,11 @@ async function main() {
   const started = Date.now();
   const b = await Browser.launch({ width: 1280, height: 720, cpus });
   const pageErrors = [];
+  const logLines = [];
   b.on('Runtime.exceptionThrown', (p) => pageErrors.push(p.exceptionDetails.exception?.description || p.exceptionDetails.text));
   b.on('Runtime.consoleAPICalled', (p) => {
     const text = p.args.map((a) => a.value ?? a.description).join(' ');
+    logLines.push(text);
     if (text.startsWith('[error]')) pageErrors.push(text);
   });
   try {
@@ -231,9 +233,24 @@ async function main() {
     img = await shot(b, 'play');
     expect(share(img, { x: 0, y: 0, w: img.width, h: img.height }, cyanish) > 0.03, 'play: the tunnel is drawn');
 
-    // The end on a laser.
-    await b.waitFor('Module.ntStatus.runs >= 1', 180000, 'the run to end on a laser')
-      .then(() => expect(true, 'the end: the run ends on a laser'), (e) => expect(false, `the end: ${e.message}`));
+    // The back gesture asks for a pause and leaves the player in the game.
+    await b.eval('history.back()');
+    await sleep(500);
+    expect(logLines.some((l) => l.includes('Pause asked: back gesture')) && (await scene(b)) === 'InGameTest'
+      && (await b.eval('location.search')) === '?seed=1', 'back gesture: asks for a pause and stays in the game');
+
+    // The end on a laser. A sphere that runs straight meets one soon; should
+    // it keep slipping past, a change of lane now and then helps it along.
+    let ended = false;
+    for (let tries = 0; tries < 8 && !ended; tries++) {
+      ended = await b.waitFor('Module.ntStatus.runs >= 1', 20000, 'the run to end').then(() => true, () => false);
+      if (!ended) {
+        await key(b, 'keyDown', 'ArrowLeft', 'ArrowLeft', 37);
+        await sleep(400);
+        await key(b, 'keyUp', 'ArrowLeft', 'ArrowLeft', 37);
+      }
+    }
+    expect(ended, 'the end: the run ends on a laser');
     report.score = await b.eval('Module.ntStatus.lastScore');
     await sleep(1200);
     img = await shot(b, 'end');
