@@ -42,7 +42,7 @@ EM_JS(int, nt_web_screen_angle, (), {
 EM_BOOL OnKey(int type, const EmscriptenKeyboardEvent* e, void* user) {
   auto* in = static_cast<WebInput*>(user);
   if (!KeyFromCode(e->code)) return EM_FALSE;  // the browser keeps the rest (F11, shortcuts)
-  in->Key(e->code, type == EMSCRIPTEN_EVENT_KEYDOWN, e->repeat);
+  in->KeyChanged(e->code, type == EMSCRIPTEN_EVENT_KEYDOWN, e->repeat);
   return EM_TRUE;  // no scrolling by arrows or space
 }
 
@@ -50,9 +50,9 @@ EM_BOOL OnMouse(int type, const EmscriptenMouseEvent* e, void* user) {
   auto* in = static_cast<WebInput*>(user);
   const auto x = static_cast<float>(e->targetX), y = static_cast<float>(e->targetY);
   if (type == EMSCRIPTEN_EVENT_MOUSEMOVE) {
-    in->MouseMove(x, y);
+    in->MouseMoved(x, y);
   } else {
-    in->Mouse(e->button, type == EMSCRIPTEN_EVENT_MOUSEDOWN, x, y);
+    in->MouseButton(e->button, type == EMSCRIPTEN_EVENT_MOUSEDOWN, x, y);
   }
   return EM_TRUE;
 }
@@ -63,7 +63,7 @@ EM_BOOL OnTouch(int type, const EmscriptenTouchEvent* e, void* user) {
   for (int i = 0; i < e->numTouches; ++i) {
     const EmscriptenTouchPoint& t = e->touches[i];
     if (!t.isChanged) continue;
-    in->Finger(t.identifier, phase, static_cast<float>(t.targetX), static_cast<float>(t.targetY));
+    in->FingerChanged(t.identifier, phase, static_cast<float>(t.targetX), static_cast<float>(t.targetY));
   }
   // Handled: the browser makes no mouse events from the fingers.
   return EM_TRUE;
@@ -72,7 +72,7 @@ EM_BOOL OnTouch(int type, const EmscriptenTouchEvent* e, void* user) {
 EM_BOOL OnMotion(int, const EmscriptenDeviceMotionEvent* e, void* user) {
   // emscripten 3.1.6 never fills in supportedFields; a missing reading
   // arrives as NaN, which the tilt drops.
-  static_cast<WebInput*>(user)->Motion(e->accelerationIncludingGravityX, e->accelerationIncludingGravityY,
+  static_cast<WebInput*>(user)->MotionRead(e->accelerationIncludingGravityX, e->accelerationIncludingGravityY,
                                        e->accelerationIncludingGravityZ);
   return EM_FALSE;
 }
@@ -125,7 +125,7 @@ Vec2 WebInput::ToPixels(float cssX, float cssY) const {
 
 int WebInput::ScreenAngle() const { return nt_web_screen_angle(); }
 
-void WebInput::Key(const char* code, bool down, bool repeat) {
+void WebInput::KeyChanged(const char* code, bool down, bool repeat) {
   const std::optional<nt::Key> k = KeyFromCode(code);
   if (!k) return;
   bool& held = held_[static_cast<size_t>(*k)];
@@ -138,7 +138,7 @@ void WebInput::Key(const char* code, bool down, bool repeat) {
   }
 }
 
-void WebInput::Mouse(int button, bool down, float cssX, float cssY) {
+void WebInput::MouseButton(int button, bool down, float cssX, float cssY) {
   const Vec2 pos = ToPixels(cssX, cssY);
   Input& in = engine_.input();
   if (button == 0) {
@@ -150,18 +150,18 @@ void WebInput::Mouse(int button, bool down, float cssX, float cssY) {
   } else if (button == 2) {
     mouseSteering_ = down;
     mouseSteer_ = 0;
-    if (down) MouseMove(cssX, cssY);
+    if (down) MouseMoved(cssX, cssY);
   }
 }
 
-void WebInput::MouseMove(float cssX, float cssY) {
+void WebInput::MouseMoved(float cssX, float cssY) {
   const Vec2 pos = ToPixels(cssX, cssY);
   engine_.input().PointerMove(pos);
   const int w = engine_.screen().width();
   if (mouseSteering_ && w > 0) mouseSteer_ = std::clamp(pos.x / static_cast<float>(w) * 2.0f - 1.0f, -1.0f, 1.0f);
 }
 
-void WebInput::Finger(long id, int phase, float cssX, float cssY) {
+void WebInput::FingerChanged(long id, int phase, float cssX, float cssY) {
   const Vec2 pos = ToPixels(cssX, cssY);
   Input& in = engine_.input();
   if (phase == 0) {
@@ -199,7 +199,7 @@ void WebInput::Finger(long id, int phase, float cssX, float cssY) {
   }
 }
 
-void WebInput::Motion(double x, double y, double z) {
+void WebInput::MotionRead(double x, double y, double z) {
   tilt_.SetReading({static_cast<float>(x), static_cast<float>(y), static_cast<float>(z)}, ScreenAngle());
 }
 

@@ -42,12 +42,12 @@ class WebInput {
 
   void Update(float dt);
 
-  // Page events, also the test seams of the key map.
-  void Key(const char* code, bool down, bool repeat);
-  void Mouse(int button, bool down, float cssX, float cssY);
-  void MouseMove(float cssX, float cssY);
-  void Finger(long id, int phase, float cssX, float cssY);  // phase: 0 down, 1 move, 2 up
-  void Motion(double x, double y, double z);
+  // The page's events, as the callbacks hand them over.
+  void KeyChanged(const char* code, bool down, bool repeat);
+  void MouseButton(int button, bool down, float cssX, float cssY);
+  void MouseMoved(float cssX, float cssY);
+  void FingerChanged(long id, int phase, float cssX, float cssY);  // phase: 0 down, 1 move, 2 up
+  void MotionRead(double x, double y, double z);
   void LetGo();
 
   const MotionTilt& tilt() const { return tilt_; }
