@@ -1,8 +1,8 @@
 #include "engine/PrefsStore.h"
 
+#include <unistd.h>
 
 #include <cerrno>
-#include <charconv>
 #include <cmath>
 #include <cstring>
 #include <fstream>
@@ -13,6 +13,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/AtomicFile.h"
+#include "engine/FloatChars.h"
 #include "engine/Log.h"
 
 namespace nt {
@@ -25,14 +26,7 @@ using Json = nlohmann::json;
 
 // The double that prints shortest while reading back as exactly `f`, so the
 // file says 0.1 rather than 0.10000000149011612.
-double FloatForJson(float f) {
-  char buf[32];
-  auto res = std::to_chars(buf, buf + sizeof buf, f);
-  double d = 0;
-  auto back = std::from_chars(buf, res.ptr, d);
-  if (back.ec == std::errc() && static_cast<float>(d) == f) return d;
-  return static_cast<double>(f);
-}
+double FloatForJson(float f) { return ShortestDecimal(f); }
 
 }  // namespace
 
