@@ -10,9 +10,10 @@
 #include <iostream>
 #include <optional>
 #include <ostream>
+#include <string>
+#include <vector>
 
 #include <fmt/format.h>
-#include <fmt/ranges.h>
 #include <nlohmann/json.hpp>
 
 #include "app/Autoplayer.h"
@@ -157,8 +158,10 @@ int RunGame(const RunOptions& options, std::ostream& out, std::ostream& err) {
   session.Install(engine);
   std::string first = options.scene.empty() ? std::string(game::kBootScene) : options.scene;
   if (!engine.HasScene(first)) {
-    err << fmt::format("neon-tunnel: unknown scene {}; the scenes are {}\n", QuoteInput(first),
-                       fmt::join(engine.sceneNames(), ", "));
+    err << "neon-tunnel: unknown scene " << QuoteInput(first) << "; the scenes are ";
+    const std::vector<std::string> names = engine.sceneNames();
+    for (size_t i = 0; i < names.size(); ++i) err << (i ? ", " : "") << names[i];
+    err << '\n';
     return kExitUsage;
   }
   if (shot) {

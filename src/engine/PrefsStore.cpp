@@ -1,13 +1,10 @@
 #include "engine/PrefsStore.h"
 
-#include <fcntl.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <charconv>
 #include <cmath>
 #include <cstring>
-#include <ctime>
 #include <fstream>
 #include <limits>
 #include <sstream>
@@ -15,6 +12,8 @@
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
+#include "engine/AtomicFile.h"
+#include "engine/FloatChars.h"
 #include "engine/Log.h"
 
 namespace nt {
@@ -27,35 +26,7 @@ using Json = nlohmann::json;
 
 // The double that prints shortest while reading back as exactly `f`, so the
 // file says 0.1 rather than 0.10000000149011612.
-double FloatForJson(float f) {
-  char buf[32];
-  auto res = std::to_chars(buf, buf + sizeof buf, f);
-  double d = 0;
-  auto back = std::from_chars(buf, res.ptr, d);
-  if (back.ec == std::errc() && static_cast<float>(d) == f) return d;
-  return static_cast<double>(f);
-}
-
-std::string UtcStamp() {
-  std::time_t now = std::time(nullptr);
-  std::tm tm{};
-  gmtime_r(&now, &tm);
-  char buf[32];
-  std::strftime(buf, sizeof buf, "%Y%m%dT%H%M%SZ", &tm);
-  return buf;
-}
-
-bool WriteAll(int fd, std::string_view data) {
-  while (!data.empty()) {
-    ssize_t n = ::write(fd, data.data(), data.size());
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    data.remove_prefix(static_cast<size_t>(n));
-  }
-  return true;
-}
+double FloatForJson(float f) { return ShortestDecimal(f); }
 
 }  // namespace
 
@@ -246,19 +217,13 @@ void PrefsStore::LoadFile() {
 void PrefsStore::MoveAside(const char* reason) {
   Log& log = GlobalLog();
   entries_.clear();
-  std::filesystem::path aside = file_;
-  aside += ".corrupt-" + UtcStamp();
-  std::error_code ec;
-  for (int n = 2; std::filesystem::exists(aside, ec); ++n) {
-    aside = file_;
-    aside += ".corrupt-" + UtcStamp() + "-" + std::to_string(n);
-  }
-  std::filesystem::rename(file_, aside, ec);
-  if (ec) {
+  std::string error;
+  const std::filesystem::path aside = AtomicFile::MoveAside(file_, error);
+  if (aside.empty()) {
     // Keep the player's file untouched rather than overwrite it on the next commit.
     writable_ = false;
     log.Error("prefs: {} {}; it could not be moved aside ({}), so settings will not be saved this session",
-              file_.string(), reason, ec.message());
+              file_.string(), reason, error);
     return;
   }
   log.Error("prefs: {} {}; moved to {} and starting from defaults", file_.string(), reason, aside.string());
@@ -284,43 +249,13 @@ bool PrefsStore::Save() {
       return false;
     }
   }
-  std::filesystem::path tmp = file_;
-  tmp += ".tmp";
-
-  int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  if (fd < 0) {
-    writeProblem_ = std::strerror(errno);
-    log.Error("prefs: cannot write {}: {}", tmp.string(), writeProblem_);
+  AtomicFile::Failure failure;
+  if (!AtomicFile::Write(file_, text, failure, commitInterruptForTest)) {
+    if (failure.what.empty()) return false;  // interrupted, as a power cut would
+    writeProblem_ = failure.reason;
+    log.Error("prefs: {}", failure.Text());
     return false;
   }
-  bool ok = WriteAll(fd, text) && ::fsync(fd) == 0;
-  int err = errno;
-  if (::close(fd) != 0 && ok) {
-    ok = false;
-    err = errno;
-  }
-  if (!ok) {
-    writeProblem_ = std::strerror(err);
-    log.Error("prefs: cannot write {}: {}", tmp.string(), writeProblem_);
-    ::unlink(tmp.c_str());
-    return false;
-  }
-  if (commitInterruptForTest && !commitInterruptForTest(CommitStep::TempWritten)) return false;
-
-  if (::rename(tmp.c_str(), file_.c_str()) != 0) {
-    writeProblem_ = std::strerror(errno);
-    log.Error("prefs: cannot replace {}: {}", file_.string(), writeProblem_);
-    ::unlink(tmp.c_str());
-    return false;
-  }
-  if (commitInterruptForTest && !commitInterruptForTest(CommitStep::Renamed)) return false;
-
-  // The rename is only durable once the folder's entry is on disk too.
-  int dirFd = ::open(dir_.empty() ? "." : dir_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (dirFd < 0 || ::fsync(dirFd) != 0) {
-    log.Warning("prefs: cannot sync the folder {}: {}", dir_.string(), std::strerror(errno));
-  }
-  if (dirFd >= 0) ::close(dirFd);
   writeProblem_.clear();
   return true;
 }

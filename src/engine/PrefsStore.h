@@ -25,6 +25,8 @@
 #include <variant>
 #include <vector>
 
+#include "engine/AtomicFile.h"
+
 namespace nt {
 
 class PrefsStore {
@@ -87,8 +89,8 @@ class PrefsStore {
 
   // Test seam for crash safety: called at each step of a commit; returning
   // false stops the commit right there, as a power cut would.
-  enum class CommitStep { TempWritten, Renamed };
-  std::function<bool(CommitStep)> commitInterruptForTest;
+  using CommitStep = AtomicFile::Step;
+  AtomicFile::Interrupt commitInterruptForTest;
 
  private:
   std::string Serialize(bool indented) const;

@@ -1,16 +1,8 @@
 #include "platform/DesktopSettings.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <cstring>
-#include <ctime>
-#include <fstream>
-#include <sstream>
-
 #include <nlohmann/json.hpp>
 
+#include "engine/AtomicFile.h"
 #include "engine/Log.h"
 
 namespace nt::platform {
@@ -33,27 +25,6 @@ void ReadInt(const Json& window, const char* key, int lo, int hi, std::optional<
   }
   if (!dropped->empty()) *dropped += ", ";
   *dropped += key;
-}
-
-std::string UtcStamp() {
-  std::time_t now = std::time(nullptr);
-  std::tm tm{};
-  gmtime_r(&now, &tm);
-  char buf[32];
-  std::strftime(buf, sizeof buf, "%Y%m%dT%H%M%SZ", &tm);
-  return buf;
-}
-
-bool WriteAll(int fd, std::string_view data) {
-  while (!data.empty()) {
-    const ssize_t n = ::write(fd, data.data(), data.size());
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    data.remove_prefix(static_cast<size_t>(n));
-  }
-  return true;
 }
 
 }  // namespace
@@ -138,22 +109,20 @@ std::string FormatDesktopSettings(const DesktopSettings& s) {
 
 DesktopSettings LoadDesktopSettings(const std::filesystem::path& dir) {
   const std::filesystem::path file = dir / DesktopSettings::kFileName;
-  std::error_code ec;
-  if (!std::filesystem::exists(file, ec)) return {};
-  std::ifstream in(file, std::ios::binary);
-  std::ostringstream text;
-  if (in) text << in.rdbuf();
+  std::string text;
+  bool exists = false;
+  const bool read = AtomicFile::Read(file, text, exists);
+  if (!exists) return {};
   DesktopSettings s;
   std::string why = "it cannot be read", dropped;
-  if (in && !in.bad() && ParseDesktopSettings(text.str(), &s, &why, &dropped)) {
+  if (read && ParseDesktopSettings(text, &s, &why, &dropped)) {
     if (!dropped.empty()) GlobalLog().Warning("{}: ignoring {} (out of range)", file.string(), dropped);
     return s;
   }
   // Kept for whoever wants to look; the next save starts a fresh file.
-  std::filesystem::path aside = file;
-  aside += ".corrupt-" + UtcStamp();
-  std::filesystem::rename(file, aside, ec);
-  if (ec) {
+  std::string error;
+  const std::filesystem::path aside = AtomicFile::MoveAside(file, error);
+  if (aside.empty()) {
     GlobalLog().Warning("{}: {}; using the default window", file.string(), why);
   } else {
     GlobalLog().Warning("{}: {}; moved to {}, using the default window", file.string(), why, aside.string());
@@ -164,31 +133,10 @@ DesktopSettings LoadDesktopSettings(const std::filesystem::path& dir) {
 bool SaveDesktopSettings(const std::filesystem::path& dir, const DesktopSettings& settings) {
   std::error_code ec;
   std::filesystem::create_directories(dir, ec);
-  const std::filesystem::path file = dir / DesktopSettings::kFileName;
-  std::filesystem::path tmp = file;
-  tmp += ".tmp";
-  const std::string text = FormatDesktopSettings(settings);
-  const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  if (fd < 0) {
-    GlobalLog().Warning("Window settings not saved: {}: {}", tmp.string(), std::strerror(errno));
+  AtomicFile::Failure failure;
+  if (!AtomicFile::Write(dir / DesktopSettings::kFileName, FormatDesktopSettings(settings), failure)) {
+    GlobalLog().Warning("Window settings not saved: {}", failure.Text());
     return false;
-  }
-  bool ok = WriteAll(fd, text) && ::fsync(fd) == 0;
-  int err = errno;
-  if (::close(fd) != 0 && ok) {
-    ok = false;
-    err = errno;
-  }
-  if (!ok || ::rename(tmp.c_str(), file.c_str()) != 0) {
-    if (ok) err = errno;
-    GlobalLog().Warning("Window settings not saved: {}: {}", file.string(), std::strerror(err));
-    ::unlink(tmp.c_str());
-    return false;
-  }
-  const int dirFd = ::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (dirFd >= 0) {
-    ::fsync(dirFd);
-    ::close(dirFd);
   }
   return true;
 }

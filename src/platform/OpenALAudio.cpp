@@ -35,6 +35,7 @@ void QuietLibraryChatter() {
   done = true;
   if (std::getenv("ALSOFT_LOGLEVEL")) return;
   setenv("ALSOFT_LOGLEVEL", "0", 0);
+#ifndef __EMSCRIPTEN__  // a page has no ALSA, and no dlopen to look for it
   // ALSA's default error handler writes to stderr. Loaded here (and kept
   // loaded) it is the same instance OpenAL's backend opens later.
   if (void* alsa = dlopen("libasound.so.2", RTLD_LAZY | RTLD_LOCAL)) {
@@ -42,6 +43,7 @@ void QuietLibraryChatter() {
     using SetHandler = int (*)(Handler);
     if (auto set = reinterpret_cast<SetHandler>(dlsym(alsa, "snd_lib_error_set_handler"))) set(&SilentAlsaError);
   }
+#endif
 }
 
 constexpr float kFirstLook = 1.0f;  // seconds after a loss

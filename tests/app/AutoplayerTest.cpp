@@ -221,7 +221,9 @@ TEST(AutoplayerTest, APersonsKeyOrClickInAWindowTakesTheGameBack) {
     in.SetStickTilt(0);
     in.PointerUp({100, 100});
     s.Play(60);
-    if (c.takesOver) EXPECT_EQ(in.acceleration().x, 0.0f);
+    if (c.takesOver) {
+      EXPECT_EQ(in.acceleration().x, 0.0f);
+    }
   }
 }
 

@@ -10,9 +10,11 @@
 #include <fstream>
 #include <memory>
 #include <sstream>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
+#include "engine/AtomicFile.h"
 #include "engine/Log.h"
 
 namespace nt {
@@ -184,6 +186,28 @@ TEST_F(PrefsStoreTest, CommitInterruptedAfterTheTemporaryFileLeavesTheOldSave) {
   PrefsStore store(dir_);
   EXPECT_EQ(store.GetInt("k", -1), 3);
   EXPECT_FALSE(fs::exists(dir_ / "prefs.json.tmp"));
+}
+
+TEST_F(PrefsStoreTest, TheWrittenHookHearsOnlyCommitsThatReachedTheFile) {
+  PrefsStore store(dir_);
+  std::vector<std::string> seen;  // the file as the hook finds it
+  AtomicFile::SetWrittenHook([&](const fs::path& path) {
+    EXPECT_EQ(path, file());
+    seen.push_back(ReadFile(file()));
+  });
+  store.SetInt("k", 1);
+  ASSERT_TRUE(store.Save());
+  ASSERT_EQ(seen.size(), 1u);
+  EXPECT_NE(seen[0].find("\"k\""), std::string::npos) << "the new save is in place when the hook runs";
+  store.SetInt("k", 2);
+  store.commitInterruptForTest = [](PrefsStore::CommitStep step) { return step != PrefsStore::CommitStep::Renamed; };
+  EXPECT_FALSE(store.Save());
+  EXPECT_EQ(seen.size(), 1u) << "a cut commit is not announced";
+
+  PrefsStore memory;
+  EXPECT_TRUE(memory.Save());
+  EXPECT_EQ(seen.size(), 1u) << "nothing reached a file";
+  AtomicFile::SetWrittenHook(nullptr);
 }
 
 TEST_F(PrefsStoreTest, DamagedFileIsMovedAsideAndDefaultsLoad) {

@@ -4,7 +4,7 @@
 
 #include <string>
 
-namespace nt::platform {
+namespace nt {
 
 class UtcClock {
  public:
@@ -16,4 +16,4 @@ class UtcClock {
   static std::string CompactStamp();
 };
 
-}  // namespace nt::platform
+}  // namespace nt

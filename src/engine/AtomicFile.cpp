@@ -1,4 +1,4 @@
-#include "platform/AtomicFile.h"
+#include "engine/AtomicFile.h"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -8,11 +8,17 @@
 #include <fstream>
 #include <sstream>
 
-#include "platform/UtcClock.h"
+#include "engine/Log.h"
+#include "engine/UtcClock.h"
 
-namespace nt::platform {
+namespace nt {
 
 namespace {
+
+std::function<void(const std::filesystem::path&)>& WrittenHook() {
+  static std::function<void(const std::filesystem::path&)> hook;
+  return hook;
+}
 
 bool WriteAll(int fd, std::string_view data) {
   while (!data.empty()) {
@@ -28,13 +34,14 @@ bool WriteAll(int fd, std::string_view data) {
 
 }  // namespace
 
-bool AtomicFile::Write(const std::filesystem::path& path, std::string_view text, std::string& error,
+bool AtomicFile::Write(const std::filesystem::path& path, std::string_view text, Failure& failure,
                        const Interrupt& interrupt) {
+  failure = {};
   std::filesystem::path tmp = path;
   tmp += ".tmp";
   int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
   if (fd < 0) {
-    error = std::string("cannot write ") + tmp.string() + ": " + std::strerror(errno);
+    failure = {"cannot write " + tmp.string(), std::strerror(errno)};
     return false;
   }
   bool ok = WriteAll(fd, text) && ::fsync(fd) == 0;
@@ -44,14 +51,14 @@ bool AtomicFile::Write(const std::filesystem::path& path, std::string_view text,
     err = errno;
   }
   if (!ok) {
-    error = std::string("cannot write ") + tmp.string() + ": " + std::strerror(err);
+    failure = {"cannot write " + tmp.string(), std::strerror(err)};
     ::unlink(tmp.c_str());
     return false;
   }
   if (interrupt && !interrupt(Step::TempWritten)) return false;
 
   if (::rename(tmp.c_str(), path.c_str()) != 0) {
-    error = std::string("cannot replace ") + path.string() + ": " + std::strerror(errno);
+    failure = {"cannot replace " + path.string(), std::strerror(errno)};
     ::unlink(tmp.c_str());
     return false;
   }
@@ -61,11 +68,16 @@ bool AtomicFile::Write(const std::filesystem::path& path, std::string_view text,
   // that cannot be synced still holds the new file.
   std::filesystem::path dir = path.parent_path();
   int dirFd = ::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (dirFd >= 0) {
-    ::fsync(dirFd);
-    ::close(dirFd);
+  if (dirFd < 0 || ::fsync(dirFd) != 0) {
+    GlobalLog().Warning("cannot sync the folder {}: {}", dir.string(), std::strerror(errno));
   }
+  if (dirFd >= 0) ::close(dirFd);
+  if (WrittenHook()) WrittenHook()(path);
   return true;
+}
+
+void AtomicFile::SetWrittenHook(std::function<void(const std::filesystem::path&)> hook) {
+  WrittenHook() = std::move(hook);
 }
 
 bool AtomicFile::Read(const std::filesystem::path& path, std::string& text, bool& exists) {
@@ -101,4 +113,4 @@ std::filesystem::path AtomicFile::MoveAside(const std::filesystem::path& path, s
   return aside;
 }
 
-}  // namespace nt::platform
+}  // namespace nt

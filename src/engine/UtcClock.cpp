@@ -1,11 +1,11 @@
-#include "platform/UtcClock.h"
+#include "engine/UtcClock.h"
 
 #include <chrono>
 #include <ctime>
 
 #include <fmt/format.h>
 
-namespace nt::platform {
+namespace nt {
 
 namespace {
 std::tm UtcNow(int& millis) {
@@ -34,4 +34,4 @@ std::string UtcClock::CompactStamp() {
                      tm.tm_min, tm.tm_sec);
 }
 
-}  // namespace nt::platform
+}  // namespace nt

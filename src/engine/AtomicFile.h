@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-namespace nt::platform {
+namespace nt {
 
 class AtomicFile {
  public:
@@ -20,9 +20,17 @@ class AtomicFile {
   enum class Step { TempWritten, Renamed };
   using Interrupt = std::function<bool(Step)>;
 
-  // False, with the reason in `error`, when the file could not be replaced;
-  // the old file is then untouched.
-  static bool Write(const std::filesystem::path& path, std::string_view text, std::string& error,
+  // Why a write did not happen: what failed ("cannot write <path>.tmp") and
+  // the system's own words for it. Empty after an interrupt.
+  struct Failure {
+    std::string what, reason;
+    std::string Text() const { return what + ": " + reason; }
+  };
+
+  // False, with `failure` filled, when the file could not be replaced; the old
+  // file is then untouched. A folder that cannot be synced afterwards still
+  // holds the new file: one warning, and true.
+  static bool Write(const std::filesystem::path& path, std::string_view text, Failure& failure,
                     const Interrupt& interrupt = {});
 
   // Reads a whole file. False when it exists but cannot be read; a missing
@@ -32,6 +40,10 @@ class AtomicFile {
   // Renames `path` to `<path>.corrupt-<UTC time>` (with a counter if that is
   // taken). The new path, or empty (reason in `error`) if it could not move.
   static std::filesystem::path MoveAside(const std::filesystem::path& path, std::string& error);
+
+  // Called after every write that reached the disk, with its path (a browser
+  // build copies its files into the page's lasting storage then).
+  static void SetWrittenHook(std::function<void(const std::filesystem::path&)> hook);
 };
 
-}  // namespace nt::platform
+}  // namespace nt
