@@ -62,6 +62,7 @@ int Arity(const std::string& kind) {
   if (kind == "tilt") return 3;
   if (kind == "tap") return 2;
   if (kind == "press" || kind == "keydown" || kind == "keyup") return 1;
+  if (kind == "blur" || kind == "focus") return 0;
   return -1;
 }
 
@@ -99,6 +100,8 @@ const char* KindName(InputEvent::Kind k) {
     case InputEvent::Kind::Press: return "press";
     case InputEvent::Kind::KeyDown: return "keydown";
     case InputEvent::Kind::KeyUp: return "keyup";
+    case InputEvent::Kind::Blur: return "blur";
+    case InputEvent::Kind::Focus: return "focus";
   }
   return "?";
 }
@@ -124,6 +127,8 @@ bool SameEvent(const InputEvent& a, const InputEvent& b) {
     case InputEvent::Kind::Tilt: return a.vec == b.vec;
     case InputEvent::Kind::Tap: return a.vec.x == b.vec.x && a.vec.y == b.vec.y;
     case InputEvent::Kind::Press: return a.name == b.name;
+    case InputEvent::Kind::Blur:
+    case InputEvent::Kind::Focus: return true;
     default: return a.key == b.key;
   }
 }
@@ -145,6 +150,8 @@ void CheckEvent(const InputEvent& e, const std::vector<std::string>& w) {
     }
   } else if (e.kind == InputEvent::Kind::Press) {
     if (e.name != w[2]) Finding(fmt::format("line {}: press of another name", e.line));
+  } else if (e.kind == InputEvent::Kind::Blur || e.kind == InputEvent::Kind::Focus) {
+    // The kind is all the line says.
   } else if (nt::KeyName(e.key) != w[2]) {
     Finding(fmt::format("line {}: key {} from \"{}\"", e.line, nt::KeyName(e.key), w[2]));
   }

@@ -76,6 +76,8 @@ int Main(int argc, char** argv, std::ostream& out, std::ostream& err) {
   cli.footer("Exit codes: 0 done, 1 the run could not be done, 2 a bad command line or input file.");
   cli.add_flag("--offline", o.offline, "Play as without a network: sign-in and score reports fail, no video is ready");
   cli.add_flag("--no-analytics", o.noAnalytics, "Opt out of analytics: nothing is initialised or written");
+  cli.add_flag("--autoplay", o.autoplay,
+               "Play by itself from the title on (in a window a key, click or stick takes over)");
   std::string window;
   cli.add_option("--window", window, "Window size, WIDTHxHEIGHT (headless and screenshots: the screen's size)")
       ->check([](const std::string& v) {
@@ -118,6 +120,9 @@ int Main(int argc, char** argv, std::ostream& out, std::ostream& err) {
   if (cli.count("--at-frame") && !ParseWhole<int64_t>(atFrame, 0, kMaxFrames, &o.atFrame)) {
     return Usage(err,
                  fmt::format("--at-frame takes a whole number from 0 to {}, not {}", kMaxFrames, QuoteInput(atFrame)));
+  }
+  if (o.autoplay && !o.inputFile.empty()) {
+    return Usage(err, "--autoplay plays alone; it takes no --input");
   }
   if (cli.count("--report") && report != "json") {
     return Usage(err, fmt::format("--report takes json, not {}", QuoteInput(report)));

@@ -23,6 +23,7 @@ struct RunOptions {
   int64_t atFrame = 0;
   bool offline = false;          // sign-ins and score reports fail, no video placement is ready
   bool noAnalytics = false;      // the player opted out: nothing is initialised or written
+  bool autoplay = false;         // the game plays by itself (a demo; a person's input takes over)
   // The window: its size (headless and screenshots: the screen's size), full
   // screen, and the display to open on. Unset: as the last launch left it.
   std::optional<int> windowWidth, windowHeight;

@@ -16,6 +16,7 @@
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
+#include "app/Autoplayer.h"
 #include "app/InputScript.h"
 #include "app/QuoteInput.h"
 #include "app/WindowLoop.h"
@@ -206,6 +207,13 @@ int RunGame(const RunOptions& options, std::ostream& out, std::ostream& err) {
   if (frontEnd) frontEnd->SyncScreen(engine);
   engine.LoadScene(first);
 
+  // The autoplayer's stream comes from the session's seed.
+  std::optional<Autoplayer> autoplayer;
+  if (options.autoplay) {
+    autoplayer.emplace(seed);
+    autoplayer->SetWatchForPerson(frontEnd && !shot);
+  }
+
   const float dt = static_cast<float>(options.dt);
   size_t next = 0;
   auto feed = [&](int64_t frame) {
@@ -214,6 +222,7 @@ int RunGame(const RunOptions& options, std::ostream& out, std::ostream& err) {
       ApplyEvent(engine, script.events[next]);
       ++next;
     }
+    if (autoplayer) autoplayer->BeforeFrame(engine);
   };
   if (frontEnd && !shot) {
     RunWindowed(engine, *frontEnd, options, feed);
@@ -241,6 +250,13 @@ int RunGame(const RunOptions& options, std::ostream& out, std::ostream& err) {
   if (options.reportJson) {
     nlohmann::json report = BaseReport(engine);
     session.WriteReport(engine, report);
+    if (autoplayer) {
+      const Autoplayer::Summary& a = autoplayer->summary();
+      report["autoplay"] = {{"runCount", a.runCount},
+                            {"bestScore", a.bestScore},
+                            {"highestStage", a.highestStage},
+                            {"revives", a.revives}};
+    }
     out << report.dump() << '\n';
   }
   return kExitOk;

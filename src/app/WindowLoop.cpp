@@ -1,5 +1,7 @@
 #include "app/WindowLoop.h"
 
+#include <utility>
+
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "platform/FrontEnd.h"
@@ -51,11 +53,14 @@ void SaveWindow(const platform::FrontEnd& frontEnd, const RunOptions& options) {
   if (options.dataDir.empty() || frontEnd.offscreen()) return;
   platform::DesktopSettings settings = frontEnd.WindowSettings();
   if (!settings.width) return;
-  // Other desktop settings in the file stay as they are.
-  const platform::DesktopSettings stored = platform::LoadDesktopSettings(options.dataDir);
-  settings.pauseOnFocusLoss = stored.pauseOnFocusLoss;
-  settings.others = stored.others;
-  platform::SaveDesktopSettings(options.dataDir, settings);
+  SaveWindowSettings(options.dataDir, std::move(settings));
+}
+
+void SaveWindowSettings(const std::string& dataDir, platform::DesktopSettings window) {
+  const platform::DesktopSettings stored = platform::LoadDesktopSettings(dataDir);
+  window.pauseOnFocusLoss = stored.pauseOnFocusLoss;
+  window.others = stored.others;
+  platform::SaveDesktopSettings(dataDir, window);
 }
 
 void RunWindowed(Engine& engine, platform::FrontEnd& frontEnd, const RunOptions& options,

@@ -32,6 +32,9 @@ std::unique_ptr<platform::FrontEnd> OpenFrontEnd(const RunOptions& options, cons
 
 // Keeps the window's size, place and full-screen state for the next launch.
 void SaveWindow(const platform::FrontEnd& frontEnd, const RunOptions& options);
+// The same for a window's settings as the front end reports them: the other
+// desktop settings in the file stay as they are.
+void SaveWindowSettings(const std::string& dataDir, platform::DesktopSettings window);
 
 // Plays frames in the window until it closes or options.frames have run
 // (then remembers the window).

@@ -64,6 +64,7 @@ class Input {
   void SetAcceleration(const Vec3& a) { sensor_ = a; acceleration_ = a; }
   // A gamepad stick or mouse steering, -1..1, added to the sensor's x.
   void SetStickTilt(float x) { stickTilt_ = x; }
+  float stickTilt() const { return stickTilt_; }
   float keyTilt() const { return keyTilt_; }
   void SetKey(Key k, bool down);
   void PointerDown(const Vec2& pos);

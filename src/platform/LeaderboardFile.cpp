@@ -13,9 +13,22 @@ namespace {
 using Json = nlohmann::json;
 using OrderedJson = nlohmann::ordered_json;
 
-void SortAndCut(std::vector<game::LeaderboardEntry>& board) {
+// Returns how many entries repeated a score (a board holds each once; a
+// hand-edited file may not): the first stays, newest if any of them was.
+int SortAndCut(std::vector<game::LeaderboardEntry>& board) {
   std::stable_sort(board.begin(), board.end(),
                    [](const game::LeaderboardEntry& a, const game::LeaderboardEntry& b) { return a.score > b.score; });
+  size_t kept = 0;
+  for (size_t i = 0; i < board.size(); ++i) {
+    if (kept > 0 && board[kept - 1].score == board[i].score) {
+      board[kept - 1].newest = board[kept - 1].newest || board[i].newest;
+      continue;
+    }
+    if (kept != i) board[kept] = std::move(board[i]);
+    ++kept;
+  }
+  const int repeated = static_cast<int>(board.size() - kept);
+  board.resize(kept);
   if (board.size() > LeaderboardFile::kMaxEntries) board.resize(LeaderboardFile::kMaxEntries);
   // One newest at most: the first marked one keeps it.
   bool seen = false;
@@ -23,6 +36,7 @@ void SortAndCut(std::vector<game::LeaderboardEntry>& board) {
     if (e.newest && seen) e.newest = false;
     seen = seen || e.newest;
   }
+  return repeated;
 }
 
 std::optional<int64_t> ScoreOf(const Json& v) {
@@ -124,7 +138,7 @@ std::optional<LeaderboardFile> LeaderboardFile::Parse(std::string_view text, int
         auto newest = e.find("newest");
         board.push_back({*score, TextOr(e, "time"), newest != e.end() && newest->is_boolean() && newest->get<bool>()});
       }
-      SortAndCut(board);
+      dropped += SortAndCut(board);
     }
   }
   if (auto ach = root.find("achievements"); ach != root.end()) {

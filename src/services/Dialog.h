@@ -38,6 +38,11 @@ class Dialog : public SingletonComponent<Dialog> {
 
   // The box of this scene, made on first need.
   DialogBox& box();
+  // A dialog is on screen (read without making the box).
+  bool open() const {
+    const DialogBox* b = box_.get();
+    return b && b->isOpen();
+  }
 
   static const std::vector<std::string>& shownTitles() { return shownTitles_; }
   static void ClearShownTitles() { shownTitles_.clear(); }

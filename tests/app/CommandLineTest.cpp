@@ -77,6 +77,7 @@ TEST_F(CommandLineTest, UsageErrorsExitTwoWithOneShortLine) {
       {{"--headless", "--frames", "1", "--input", binaryFile}, "not a text file"},
       {{"--headless", "--frames", "1", "--input", (dir_ / "absent.txt").string()}, "cannot open the input script"},
       {{"prefs", "set", "playerLevel", std::string(5000, 'x')}, "takes a 32-bit integer"},
+      {{"--headless", "--autoplay", "--input", binaryFile}, "--autoplay plays alone; it takes no --input"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.args.back().substr(0, 40));
@@ -95,6 +96,7 @@ TEST_F(CommandLineTest, GoodRunsHelpAndVersionExitZero) {
       {"--headless", "--frames", "2"},
       {"--headless", "--frames", "2", "--seed", "18446744073709551615", "--dt", "0.05", "--report", "json"},
       {"--headless", "--frames", "0", "--scene", "Title"},
+      {"--headless", "--frames", "2", "--autoplay"},
       {"--help"},
       {"--version"},
   };

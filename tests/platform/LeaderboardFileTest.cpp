@@ -165,5 +165,26 @@ TEST(LeaderboardFileTest, DamagedEntriesAreDroppedAndTheRestSortedAndCut) {
   EXPECT_EQ(f->achievements.size(), 1u);
 }
 
+// A hand-edited board with a score twice reads as the game keeps boards:
+// each score once (the repeat dropped and counted), the newest mark kept.
+TEST(LeaderboardFileTest, ARepeatedScoreIsReadOnce) {
+  const nlohmann::json root = {{"version", 1},
+                               {"leaderboards",
+                                {{kId,
+                                  {{{"score", 5}, {"time", "first"}},
+                                   {{"score", 9}, {"time", "nine"}},
+                                   {{"score", 5}, {"time", "again"}, {"newest", true}},
+                                   {{"score", 5}, {"time", "third"}}}}}}};
+  int skipped = 0;
+  auto f = LeaderboardFile::Parse(root.dump(), &skipped);
+  ASSERT_TRUE(f);
+  EXPECT_EQ(skipped, 2);
+  EXPECT_EQ(Scores(*f), (std::vector<int64_t>{9, 5}));
+  EXPECT_EQ(f->boards.at(kId)[1].time, "first");
+  EXPECT_EQ(NewestIndex(*f), 1);
+  // A report of that score finds it on the board, as for any board the game wrote.
+  EXPECT_EQ(f->AddScore(kId, 5, "later"), LeaderboardFile::AddResult::AlreadyOnBoard);
+}
+
 }  // namespace
 }  // namespace nt::platform
