@@ -26,6 +26,7 @@
 #include "player/PlayerController.h"
 #include "player/PlayerEffectController.h"
 #include "player/PlayerSphereController.h"
+#include "scenes/DenseRunHold.h"
 #include "scenes/GameAssets.h"
 #include "services/Dialog.h"
 #include "services/IngameFirebaseManager.h"
@@ -861,6 +862,12 @@ void BuildInGameTest(Scene& scene) {
   b.Atmosphere();
   b.TapEffect();
   b.StagePanels();
+}
+
+void BuildInGameDense(Scene& scene) {
+  BuildInGameTest(scene);
+  // Last in the update order: the hold has the final word on the run state.
+  scene.CreateObject("DenseRunHold")->AddComponent<DenseRunHold>();
 }
 
 }  // namespace nt::game
