@@ -18,6 +18,15 @@
 // vectors, float for floats, sampler2D for textures (white when missing); a
 // property the material lacks reads its default.
 //
+// A shader may bring its own vertex stage (`vertex`, GLSL ES 3.00 without
+// the version line), to work out per vertex what need not be worked out per
+// pixel. It reads the attributes
+//   layout(location = 0) in vec3 aPos;    layout(location = 1) in vec3 aNormal;
+//   layout(location = 2) in vec2 aUv;     layout(location = 3) in vec4 aColor;
+// and every uniform above plus uMvp (object to clip) and uModel (object to
+// world), uMainSt (the main texture's scale, xy, and offset, zw) and the
+// properties; it writes gl_Position and whatever its fragment stage reads.
+//
 // With a variant switch the text is built twice, with `#define <define> 0`
 // and `1`; a material whose switch property is 0.5 or more draws with the
 // second (software rasterisers pay for both sides of a branch).
@@ -41,6 +50,7 @@ struct ShaderSource {
 
   std::string name;
   std::string fragment;
+  std::string vertex;  // empty: the standard mesh vertex stage
   std::vector<Property> properties;
   std::string variantDefine;    // empty: one program
   std::string variantProperty;  // the switch, a float or int property

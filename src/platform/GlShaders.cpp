@@ -230,8 +230,8 @@ GLuint CompileStage(GLenum kind, const char* source, const std::string& head, co
 }  // namespace
 
 bool GlShaders::Link(GlProgram& p, const std::string& name, const char* vertex, const char* fragment,
-                     const std::string& fragmentHead, std::string* error) {
-  GLuint vs = CompileStage(GL_VERTEX_SHADER, vertex, std::string(), name, error);
+                     const std::string& vertexHead, const std::string& fragmentHead, std::string* error) {
+  GLuint vs = CompileStage(GL_VERTEX_SHADER, vertex, vertexHead, name, error);
   if (!vs) return false;
   GLuint fs = CompileStage(GL_FRAGMENT_SHADER, fragment, fragmentHead, name, error);
   if (!fs) {
@@ -272,12 +272,14 @@ bool GlShaders::Link(GlProgram& p, const std::string& name, const char* vertex, 
 }
 
 bool GlShaders::Make(GlProgram& p, const char* name, const char* vertex, const char* fragment, std::string* error) {
-  return Link(p, name, vertex, fragment, std::string(), error);
+  return Link(p, name, vertex, fragment, std::string(), std::string(), error);
 }
 
 bool GlShaders::MakeMeshProgram(GlProgram& p, const std::string& name, const std::string& fragment,
-                                const std::string& defines, std::string* error) {
-  return Link(p, name, kMeshVertex, fragment.c_str(), "#version 300 es\n" + defines, error);
+                                const std::string& vertex, const std::string& defines, std::string* error) {
+  const std::string head = "#version 300 es\n" + defines;
+  if (vertex.empty()) return Link(p, name, kMeshVertex, fragment.c_str(), std::string(), head, error);
+  return Link(p, name, vertex.c_str(), fragment.c_str(), head, head, error);
 }
 
 bool GlShaders::Build(std::string* error) {

@@ -118,7 +118,8 @@ const GlesRenderer::CustomProgram* GlesRenderer::Custom(const ShaderSource& sour
     return true;
   };
   for (CustomProgram& c : custom_) {
-    if (c.name == source.name && c.fragment == source.fragment && c.define == source.variantDefine && sameProperties(c)) {
+    if (c.name == source.name && c.fragment == source.fragment && c.vertex == source.vertex &&
+        c.define == source.variantDefine && sameProperties(c)) {
       c.serial = source.serial;
       return &c;
     }
@@ -127,6 +128,7 @@ const GlesRenderer::CustomProgram* GlesRenderer::Custom(const ShaderSource& sour
   c.serial = source.serial;
   c.name = source.name;
   c.fragment = source.fragment;
+  c.vertex = source.vertex;
   c.define = source.variantDefine;
   for (const ShaderSource::Property& p : source.properties) c.propertyNames.push_back(p.name);
   const int variants = source.variantDefine.empty() ? 1 : 2;
@@ -135,7 +137,7 @@ const GlesRenderer::CustomProgram* GlesRenderer::Custom(const ShaderSource& sour
     const std::string defines = source.variantDefine.empty() ? std::string()
                                                              : "#define " + source.variantDefine + " " + std::to_string(v) + "\n";
     const std::string label = source.name + (variants > 1 ? " (" + source.variantDefine + " " + std::to_string(v) + ")" : "");
-    if (!GlShaders::MakeMeshProgram(c.programs[v], label, source.fragment, defines, &error)) {
+    if (!GlShaders::MakeMeshProgram(c.programs[v], label, source.fragment, source.vertex, defines, &error)) {
       // Drawn as Unlit/Color from now on; said once.
       GlobalLog().Error("Shader {} does not compile: {}", source.name, error);
       c.failed = true;

@@ -78,7 +78,7 @@ class GlesRenderer : public RenderBackend {
   // the uniform locations of its properties.
   struct CustomProgram {
     uint64_t serial = 0;
-    std::string name, fragment, define;
+    std::string name, fragment, vertex, define;
     std::vector<std::string> propertyNames;
     GlProgram programs[2];
     std::vector<GLint> locations[2];  // per program, per property

@@ -460,7 +460,8 @@ void GameAssets::BuildMeshes() {
   tube.zStart = -20;
   tube.zEnd = 40;
   tube.segments = 32;
-  tube.lengthSegments = 6;
+  // A ring every 5 units: the stage shader melts the far tunnel per vertex.
+  tube.lengthSegments = 12;
   tube.uRepeat = 4;
   // One repeat per 16 units along: the stage scroller then moves the
   // pattern at exactly the run speed.

@@ -13,22 +13,59 @@ using Kind = ShaderSource::Property::Kind;
 // so a sweep starts at the player and races down the tunnel. The revealed
 // colour's alpha sets how brightly the pattern glows; the far tunnel melts
 // into the camera's background, as a grey, instead of ending in a visible rim.
+//
+// The melt is worked out per vertex: it changes slowly along the tunnel
+// (over 32 units; the mesh has a ring every 5), and a software rasteriser
+// pays for every instruction of the fragment stage on every pixel.
+constexpr const char* kStageVertex = R"(
+layout(location = 0) in vec3 aPos;
+layout(location = 2) in vec2 aUv;
+uniform mat4 uMvp;
+uniform mat4 uModel;
+uniform vec4 uMainSt;
+uniform vec3 uCamPos;
+out vec2 vUv;
+#if DISSOLVE
+out vec2 vRawUv;
+#else
+out float vZ;
+#endif
+out float vFade;
+const float kFadeStart = 18.0;
+const float kFadeEnd = 50.0;
+void main() {
+  vec3 world = (uModel * vec4(aPos, 1.0)).xyz;
+  vUv = aUv * uMainSt.xy + uMainSt.zw;
+#if DISSOLVE
+  vRawUv = aUv;
+#else
+  vZ = world.z;
+#endif
+  vFade = 1.0 - smoothstep(kFadeStart, kFadeEnd, length(world - uCamPos));
+  gl_Position = uMvp * vec4(aPos, 1.0);
+}
+)";
+
 constexpr const char* kStageFragment = R"(
 precision highp float;
 in vec2 vUv;
+#if DISSOLVE
 in vec2 vRawUv;
-in vec3 vWorld;
+#else
+in float vZ;
+#endif
+in float vFade;
 uniform sampler2D uMainTex;
 uniform sampler2D _DissolveTex;
 uniform vec4 uColor;
 uniform vec4 _SecondaryColor;
 uniform float _SeparationPosition;
 uniform float _Threshold;
-uniform vec3 uCamPos;
 uniform vec4 uBackground;
 out vec4 fragColor;
-const float kFadeStart = 18.0;
-const float kFadeEnd = 50.0;
+// Near-black colours keep a grey pattern and edge, so a black stage still
+// reads as a tunnel.
+vec3 Ink(vec3 c) { return c + max(0.0, 0.3 - max(c.r, max(c.g, c.b))); }
 void main() {
   float pattern = texture(uMainTex, vUv).r;
 #if DISSOLVE
@@ -36,21 +73,15 @@ void main() {
   float reveal = step(m, _Threshold);
   float rim = reveal * (1.0 - smoothstep(0.0, 0.05, _Threshold - m)) * step(_Threshold, 0.995);
 #else
-  float edge = _SeparationPosition - clamp(vWorld.z, -14.9, 14.9);
+  float edge = _SeparationPosition - clamp(vZ, -14.9, 14.9);
   float reveal = step(0.0, edge);
   float rim = (1.0 - smoothstep(0.0, 0.8, abs(edge))) * step(-14.9, _SeparationPosition) *
               step(_SeparationPosition, 14.9);
 #endif
   vec4 c = mix(uColor, _SecondaryColor, reveal);
-  // Near-black colours keep a grey pattern and edge, so a black stage still
-  // reads as a tunnel.
-  vec3 ink = c.rgb + max(0.0, 0.3 - max(c.r, max(c.g, c.b)));
-  vec3 edge2 = _SecondaryColor.rgb + max(0.0, 0.3 - max(_SecondaryColor.r, max(_SecondaryColor.g, _SecondaryColor.b)));
-  vec3 rgb = c.rgb * 0.1 + ink * (pattern * (0.35 + 0.9 * c.a)) + edge2 * rim * 0.9;
-  float d = length(vWorld - uCamPos);
-  float fade = 1.0 - smoothstep(kFadeStart, kFadeEnd, d);
+  vec3 rgb = c.rgb * 0.1 + Ink(c.rgb) * (pattern * (0.35 + 0.9 * c.a)) + Ink(_SecondaryColor.rgb) * rim * 0.9;
   float grey = max(uBackground.r, max(uBackground.g, uBackground.b));
-  fragColor = vec4(mix(vec3(grey), rgb, fade), 1.0);
+  fragColor = vec4(mix(vec3(grey), rgb, vFade), 1.0);
 }
 )";
 
@@ -87,10 +118,11 @@ void main() {
 )";
 
 // Both read the same properties; the pattern switch picks the dissolve program.
-ShaderSource TwoColour(std::string_view name, const char* fragment) {
+ShaderSource TwoColour(std::string_view name, const char* fragment, const char* vertex = "") {
   ShaderSource s;
   s.name = std::string(name);
   s.fragment = fragment;
+  s.vertex = vertex;
   s.properties = {
       {"_SecondaryColor", Kind::Color, {0, 1, 1, 1}},
       {"_SeparationPattern", Kind::Float, {0, 0, 0, 0}},
@@ -107,7 +139,7 @@ ShaderSource TwoColour(std::string_view name, const char* fragment) {
 }  // namespace
 
 void RegisterGameShaders(ShaderRegistry& registry) {
-  registry.Register(TwoColour(kStage, kStageFragment));
+  registry.Register(TwoColour(kStage, kStageFragment, kStageVertex));
   registry.Register(TwoColour(kTitleBackground, kTitleBackgroundFragment));
 }
 

@@ -270,6 +270,45 @@ void main() {
   EXPECT_GT(Showing(Frame("custom-blue"), kBlue), 0.95f);
 }
 
+// A shader with its own vertex stage: what it works out per vertex (from a
+// property, under the variant's define) reaches the fragment stage.
+TEST_F(ShaderTest, ARegisteredShaderCanBringItsOwnVertexStage) {
+  using Kind = ShaderSource::Property::Kind;
+  ShaderSource s;
+  s.name = "Test/PerVertex";
+  s.vertex = R"(
+layout(location = 0) in vec3 aPos;
+uniform mat4 uMvp;
+uniform vec4 _Tint;
+out vec3 vTint;
+void main() {
+#if GREEN
+  vTint = _Tint.gbr;
+#else
+  vTint = _Tint.rgb;
+#endif
+  gl_Position = uMvp * vec4(aPos, 1.0);
+}
+)";
+  s.fragment = R"(
+precision highp float;
+in vec3 vTint;
+out vec4 fragColor;
+void main() { fragColor = vec4(vTint, 1.0); }
+)";
+  s.properties = {{"_Tint", Kind::Color, {1, 0, 0, 1}}};
+  s.variantDefine = "GREEN";
+  s.variantProperty = "_Green";
+  s.opaque = true;
+  engine.shaders().Register(s);
+  auto m = std::make_shared<Material>("Test/PerVertex", "per-vertex");
+  Load(m, assets.quadMesh);
+  EXPECT_GT(Showing(Frame("vertex-red"), kRed), 0.95f);
+  m->SetColor("_Tint", {0, 0, 1, 1});  // blue, turned to green by the second program
+  m->SetInt("_Green", 1);
+  EXPECT_GT(Showing(Frame("vertex-green"), kGreen), 0.95f);
+}
+
 TEST_F(ShaderTest, AShaderThatDoesNotCompileDrawsAsAPlainColourAndSaysSoOnce) {
   ShaderSource s;
   s.name = "Test/Broken";
