@@ -129,14 +129,13 @@ bool GlyphAtlas::Load(const std::string& fontPath) {
   descender_ = static_cast<float>(face->size->metrics.descender) / 64.0f;
   lineHeight_ = static_cast<float>(face->size->metrics.height) / 64.0f;
 
-  pixels_.assign(static_cast<size_t>(size_) * static_cast<size_t>(size_) * 4, 0);
+  // One byte a texel: the text shader reads the field from red.
   texture_ = std::make_shared<Texture>("GlyphAtlas", size_, size_);
+  texture_->SetPixels(std::vector<uint8_t>(static_cast<size_t>(size_) * static_cast<size_t>(size_), 0), PixelFormat::R8);
   texture_->filterMode = FilterMode::Bilinear;
   texture_->wrapMode = WrapMode::Clamp;
   texture_->mipmaps = false;
   for (uint32_t c = 32; c < 127; ++c) Render(c, ascii_[c]);
-  dirty_ = true;
-  Flush();
   return true;
 }
 
@@ -184,10 +183,11 @@ bool GlyphAtlas::Render(uint32_t codepoint, Glyph& out) {
   }
   Distance2D(inside_, w, h, line_, out_, v_, z_);
   Distance2D(outside_, w, h, line_, out_, v_, z_);
+  std::vector<uint8_t>& pixels = texture_->EditPixels();
   for (int y = 0; y < h; ++y) {
     // FreeType's rows run downwards; the texture's upwards from the bottom.
     const int ty = size_ - 1 - (penY_ + y);
-    uint8_t* dst = pixels_.data() + (static_cast<size_t>(ty) * static_cast<size_t>(size_) + static_cast<size_t>(penX_)) * 4;
+    uint8_t* dst = pixels.data() + static_cast<size_t>(ty) * static_cast<size_t>(size_) + static_cast<size_t>(penX_);
     for (int x = 0; x < w; ++x) {
       const size_t i = static_cast<size_t>(y * w + x);
       const float c = coverage_[i];
@@ -197,7 +197,7 @@ bool GlyphAtlas::Render(uint32_t codepoint, Glyph& out) {
       else outsideBy = std::sqrt(inside_[i]) - 0.5f;
       const float value = std::clamp(0.5f - outsideBy / static_cast<float>(kSpread) * 0.5f, 0.0f, 1.0f);
       const auto b = static_cast<uint8_t>(std::lround(value * 255.0f));
-      dst[x * 4 + 0] = dst[x * 4 + 1] = dst[x * 4 + 2] = dst[x * 4 + 3] = b;
+      dst[x] = b;
     }
   }
   const float s = static_cast<float>(size_);
@@ -212,7 +212,6 @@ bool GlyphAtlas::Render(uint32_t codepoint, Glyph& out) {
   out.visible = true;
   penX_ += w + 1;
   rowHeight_ = std::max(rowHeight_, h);
-  dirty_ = true;
   return true;
 }
 
@@ -228,10 +227,5 @@ const Glyph& GlyphAtlas::Get(uint32_t codepoint) {
   return others_.emplace(codepoint, g).first->second;
 }
 
-void GlyphAtlas::Flush() {
-  if (!dirty_ || !texture_) return;
-  texture_->SetPixels(pixels_);
-  dirty_ = false;
-}
 
 }  // namespace nt::platform

@@ -33,8 +33,6 @@ int UiRenderer::Render(const RenderFrame& frame, GlShaders& shaders, GpuCache& c
       DrawText(e);
     }
   }
-  regular_.Flush();
-  bold_.Flush();
   return drawn_;
 }
 
@@ -119,7 +117,6 @@ void UiRenderer::DrawText(const RenderFrame::UiElement& text) {
     i = end + 1;
   }
   if (indices_.empty()) return;
-  font.Flush();
 
   const GlProgram& p = shaders_->uiText;
   glUseProgram(p.id);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 
 #include "engine/Camera.h"
@@ -370,6 +371,18 @@ TEST_F(ShaderTest, ATextureShowsAgainAfterItsPixelsChange) {
   for (int i = 0; i < 4; ++i) blue[static_cast<size_t>(i * 4 + 2)] = blue[static_cast<size_t>(i * 4 + 3)] = 255;
   tex->SetPixels(blue);
   EXPECT_GT(Showing(Frame("texture-blue"), kBlue), 0.95f);
+}
+
+// One byte a texel samples as red; an in-place edit shows on the next frame.
+TEST_F(ShaderTest, ASingleChannelTextureSamplesAsRedAndShowsItsEdits) {
+  auto tex = std::make_shared<Texture>("Mask", 2, 2);
+  tex->SetPixels(std::vector<uint8_t>(4, 255), PixelFormat::R8);
+  auto m = assets.NewMaterial(shaders::kUnlitTexture);
+  m->SetMainTexture(tex);
+  Load(m, assets.quadMesh);
+  EXPECT_GT(Showing(Frame("r8-red"), kRed), 0.95f);
+  std::fill(tex->EditPixels().begin(), tex->EditPixels().end(), uint8_t{0});
+  EXPECT_EQ(Measure(Frame("r8-black"), kAll).maxBrightness, 0.0f);
 }
 
 TEST_F(ShaderTest, TheMainTextureOffsetScrollsThePattern) {
