@@ -14,7 +14,9 @@
 //   --warmup N       frames stepped and drawn before measuring (default 300)
 //   --frames N       measured frames (default 120)
 //   --without CLASS  draw each frame without one class (bench/FrameFilter.h)
-//   --classes        list the classes of the last frame with their counts
+//   --classes        list the classes of the last frame
+//   --malloc-sites   where in our code the measured frames' mallocs start
+//                    (addresses for addr2line -e nt_frame_profile -f -C -i)
 
 #include <epoxy/gl.h>
 #include <valgrind/callgrind.h>
@@ -49,7 +51,7 @@ double ProcessCpuMs() {
 int Usage() {
   std::fprintf(stderr,
                "usage: nt_frame_profile [--scene NAME] [--screen WxH] [--warmup N] [--frames N] [--without CLASS] "
-               "[--classes]\n");
+               "[--classes] [--malloc-sites]\n");
   return 2;
 }
 
@@ -58,7 +60,7 @@ int Usage() {
 int main(int argc, char** argv) {
   std::string scene = "InGameDense", without;
   int width = 888, height = 500, warmup = 300, frames = 120;
-  bool listClasses = false;
+  bool listClasses = false, mallocSites = false;
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
     const bool hasValue = i + 1 < argc;
@@ -74,6 +76,8 @@ int main(int argc, char** argv) {
       without = argv[++i];
     } else if (a == "--classes") {
       listClasses = true;
+    } else if (a == "--malloc-sites") {
+      mallocSites = true;
     } else {
       return Usage();
     }
@@ -129,6 +133,7 @@ int main(int argc, char** argv) {
     draw(false);
   }
 
+  if (mallocSites) bench::RecordMallocSites(true);
   CALLGRIND_START_INSTRUMENTATION;
   CALLGRIND_ZERO_STATS;
   double cpu = 0, wall = 0;
@@ -144,12 +149,14 @@ int main(int argc, char** argv) {
     mallocs += bench::MallocCount() - m0;
   }
   CALLGRIND_DUMP_STATS;
+  bench::RecordMallocSites(false);
 
   const double n = frames;
   std::printf("scene %s, screen %dx%d, %d frames after %d%s%s\n", scene.c_str(), width, height, frames, warmup,
               without.empty() ? "" : ", without ", without.c_str());
   std::printf("cpu_ms_per_frame %.3f\nwall_ms_per_frame %.3f\nmallocs_per_frame %.2f\ndraw_calls %d\n", cpu / n,
               wall / n, static_cast<double>(mallocs) / n, fe->renderer().stats().drawCalls);
+  if (mallocSites) bench::PrintMallocSites(stdout, n);
   if (listClasses) {
     const RenderFrame& f = engine.DescribeFrame();
     for (const std::string& c : bench::FrameFilter::Classes(f)) std::printf("class %s\n", c.c_str());
