@@ -162,6 +162,19 @@ void main() {
 }
 )";
 
+// The nearest texel read straight from the pixel's position (uParams.xy:
+// source texels per destination pixel): no coordinates to interpolate, no
+// filtering to work out.
+constexpr const char* kBlitNearestFragment = R"(#version 300 es
+precision highp float;
+uniform sampler2D uMainTex;
+uniform vec4 uParams;
+out vec4 fragColor;
+void main() {
+  fragColor = vec4(texelFetch(uMainTex, ivec2(gl_FragCoord.xy * uParams.xy), 0).rgb, 1.0);
+}
+)";
+
 // uParams: x 1 for a radial fill, y its amount (0..1), clockwise from the
 // bottom.
 constexpr const char* kUiImageFragment = R"(#version 300 es
@@ -289,12 +302,13 @@ bool GlShaders::Build(std::string* error) {
          Make(particles, "Particles", kParticleVertex, kParticleFragment, error) &&
          Make(line, "Line/Additive", kStreamVertex, kLineFragment, error) &&
          Make(blit, "Blit", kBlitVertex, kBlitFragment, error) &&
+         Make(blitNearest, "Blit/Nearest", kBlitVertex, kBlitNearestFragment, error) &&
          Make(uiImage, "UI/Image", kStreamVertex, kUiImageFragment, error) &&
          Make(uiText, "UI/GlowText", kStreamVertex, kUiTextFragment, error);
 }
 
 void GlShaders::Release() {
-  for (GlProgram* p : {&unlitColor, &unlitTexture, &additiveTint, &particles, &line, &blit, &uiImage, &uiText}) {
+  for (GlProgram* p : {&unlitColor, &unlitTexture, &additiveTint, &particles, &line, &blit, &blitNearest, &uiImage, &uiText}) {
     if (p->id) glDeleteProgram(p->id);
     *p = GlProgram{};
   }

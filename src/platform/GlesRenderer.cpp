@@ -563,13 +563,11 @@ void GlesRenderer::DrawParticles(const RenderFrame& frame, const RenderFrame::Ca
 void GlesRenderer::Blit(const GlTarget& source, bool bilinear, GLuint destFbo, int width, int height) {
   ++stats_.blits;
   ++stats_.drawCalls;
-  if (framebufferBlit_) {
-    // The driver's own copy: a plain memory copy at 1:1 and its fastest
-    // scaling path otherwise (much cheaper than a textured pass on llvmpipe).
+  if (framebufferBlit_ && source.width == width && source.height == height) {
+    // The driver's own copy: at 1:1 a plain memory copy.
     glBindFramebuffer(GL_READ_FRAMEBUFFER, source.fbo);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, destFbo);
-    glBlitFramebuffer(0, 0, source.width, source.height, 0, 0, width, height, GL_COLOR_BUFFER_BIT,
-                      bilinear ? GL_LINEAR : GL_NEAREST);
+    glBlitFramebuffer(0, 0, source.width, source.height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
     glBindFramebuffer(GL_FRAMEBUFFER, destFbo);
     if (!checkedBlit_) {
       checkedBlit_ = true;
@@ -581,11 +579,18 @@ void GlesRenderer::Blit(const GlTarget& source, bool bilinear, GLuint destFbo, i
       return;
     }
   }
+  // Scaled: one textured pass over the destination, which on a software
+  // rasteriser costs less than the driver's scaled blit.
   glBindFramebuffer(GL_FRAMEBUFFER, destFbo);
   glViewport(0, 0, width, height);
   SetBlend(Blend::Off);
   SetDepth(false, false);
-  UseProgram(shaders_.blit);
+  const GlProgram& p = bilinear ? shaders_.blit : shaders_.blitNearest;
+  UseProgram(p);
+  if (!bilinear) {
+    glUniform4f(p.uParams, static_cast<float>(source.width) / static_cast<float>(std::max(width, 1)),
+                static_cast<float>(source.height) / static_cast<float>(std::max(height, 1)), 0, 0);
+  }
   glActiveTexture(GL_TEXTURE0 + kUnitMain);
   glBindTexture(GL_TEXTURE_2D, source.color);
   glBindVertexArray(emptyVao_);

@@ -5,8 +5,9 @@
 //      texture, or the screen) and draws its draws, then its lines
 //      (additive), then its particles and their trails in one stream, each
 //      system with its material's texture and blending;
-//   2. after each camera its blits: one framebuffer copy each (scaled to the
-//      destination), nearest filtering unless the source asks for bilinear;
+//   2. after each camera its blits, each a copy to the destination: the
+//      driver's framebuffer copy at 1:1, a textured pass when scaling
+//      (nearest texels unless the source asks for bilinear);
 //   3. if nothing reached the screen, the frame's fallback target is
 //      stretched over it, so a scene that forgot its blit still shows;
 //   4. the UI at the screen's own resolution.
