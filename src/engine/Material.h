@@ -29,6 +29,10 @@ class Material {
   // Additive blending (glows, lasers) or ordinary alpha blending.
   bool additive = false;
   int renderQueue = 2000;  // draw order among materials; larger draws later
+  // Only the faces turned towards the camera are drawn (a closed mesh's far
+  // side is never shaded). Faces are wound counter-clockwise seen from the
+  // side their normals point to.
+  bool cullBackFaces = false;
 
   void SetColor(int id, const Color& c);
   void SetFloat(int id, float v);

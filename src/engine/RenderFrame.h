@@ -66,6 +66,7 @@ class RenderFrame {
     Vec4 color{1, 1, 1, 1};  // "_Color", clamped (white when missing)
     Blend blend = Blend::Off;
     bool depthWrite = true;  // depth is tested by every draw
+    bool cullBackFaces = false;  // the material's
     int queue = 2000;
   };
 

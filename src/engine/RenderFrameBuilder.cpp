@@ -147,6 +147,7 @@ void RenderFrameBuilder::GatherDraws(const ShaderRegistry& shaders) {
     d.material = m;
     d.model = r->transform().localToWorldMatrix();
     d.queue = m ? m->renderQueue : 2000;
+    d.cullBackFaces = m && m->cullBackFaces;
     d.color = m ? Clamped(m->HasProperty(Material::kColor) ? m->GetColor(Material::kColor) : kWhite) : Vec4(1);
     d.shader = m ? shaders.Find(m->shader) : nullptr;
     d.builtin = m && !d.shader ? shaders::BuiltinFor(m->shader) : shaders::Builtin::UnlitColor;

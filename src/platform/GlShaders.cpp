@@ -59,23 +59,48 @@ void main() {
 
 // Additive glow shell: texture times "_TintColor" (doubled, as glow tints
 // are), strongest where the surface faces the camera so a sphere shell reads
-// as a soft halo.
+// as a soft halo. How much a point faces the camera changes smoothly over a
+// shell: worked out per vertex.
+constexpr const char* kAdditiveTintVertex = R"(#version 300 es
+layout(location = 0) in vec3 aPos;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec2 aUv;
+layout(location = 3) in vec4 aColor;
+uniform mat4 uMvp;
+uniform mat4 uModel;
+uniform vec4 uMainSt;
+uniform vec3 uCamPos;
+uniform vec4 uColor2;
+out vec2 vUv;
+out vec3 vLight;
+void main() {
+  vec3 world = (uModel * vec4(aPos, 1.0)).xyz;
+  float facing = abs(dot(normalize(mat3(uModel) * aNormal), normalize(uCamPos - world)));
+  vLight = aColor.rgb * aColor.a * uColor2.rgb * uColor2.a * 2.0 * facing * facing;
+  vUv = aUv * uMainSt.xy + uMainSt.zw;
+  gl_Position = uMvp * vec4(aPos, 1.0);
+}
+)";
+
 constexpr const char* kAdditiveTintFragment = R"(#version 300 es
 precision highp float;
 in vec2 vUv;
-in vec3 vWorld;
-in vec3 vNormal;
-in vec4 vColor;
+in vec3 vLight;
 uniform sampler2D uMainTex;
-uniform vec4 uColor2;
-uniform vec3 uCamPos;
 out vec4 fragColor;
 void main() {
-  vec4 tex = texture(uMainTex, vUv) * vColor;
-  float facing = abs(dot(normalize(vNormal), normalize(uCamPos - vWorld)));
-  float soft = facing * facing;
-  vec3 rgb = tex.rgb * tex.a * uColor2.rgb * uColor2.a * 2.0 * soft;
-  fragColor = vec4(min(rgb, vec3(1.0)), 0.0);
+  vec4 tex = texture(uMainTex, vUv);
+  fragColor = vec4(min(tex.rgb * tex.a * vLight, vec3(1.0)), 0.0);
+}
+)";
+
+// The same without a texture (most shells have none): no texel to fetch.
+constexpr const char* kAdditiveTintPlainFragment = R"(#version 300 es
+precision highp float;
+in vec3 vLight;
+out vec4 fragColor;
+void main() {
+  fragColor = vec4(min(vLight, vec3(1.0)), 0.0);
 }
 )";
 
@@ -152,6 +177,8 @@ void main() {
 }
 )";
 
+// Exactly a copy of the texture's colour with alpha 1: llvmpipe recognises
+// the pattern and copies with its fast two-dimensional path.
 constexpr const char* kBlitFragment = R"(#version 300 es
 precision highp float;
 in vec2 vUv;
@@ -162,18 +189,6 @@ void main() {
 }
 )";
 
-// The nearest texel read straight from the pixel's position (uParams.xy:
-// source texels per destination pixel): no coordinates to interpolate, no
-// filtering to work out.
-constexpr const char* kBlitNearestFragment = R"(#version 300 es
-precision highp float;
-uniform sampler2D uMainTex;
-uniform vec4 uParams;
-out vec4 fragColor;
-void main() {
-  fragColor = vec4(texelFetch(uMainTex, ivec2(gl_FragCoord.xy * uParams.xy), 0).rgb, 1.0);
-}
-)";
 
 // uParams: x 1 for a radial fill, y its amount (0..1), clockwise from the
 // bottom.
@@ -298,17 +313,17 @@ bool GlShaders::MakeMeshProgram(GlProgram& p, const std::string& name, const std
 bool GlShaders::Build(std::string* error) {
   return Make(unlitColor, "Unlit/Color", kMeshVertex, kUnlitColorFragment, error) &&
          Make(unlitTexture, "Unlit/Texture", kMeshVertex, kUnlitTextureFragment, error) &&
-         Make(additiveTint, "Additive/Tint", kMeshVertex, kAdditiveTintFragment, error) &&
+         Make(additiveTint, "Additive/Tint", kAdditiveTintVertex, kAdditiveTintFragment, error) &&
+         Make(additiveTintPlain, "Additive/Tint (plain)", kAdditiveTintVertex, kAdditiveTintPlainFragment, error) &&
          Make(particles, "Particles", kParticleVertex, kParticleFragment, error) &&
          Make(line, "Line/Additive", kStreamVertex, kLineFragment, error) &&
          Make(blit, "Blit", kBlitVertex, kBlitFragment, error) &&
-         Make(blitNearest, "Blit/Nearest", kBlitVertex, kBlitNearestFragment, error) &&
          Make(uiImage, "UI/Image", kStreamVertex, kUiImageFragment, error) &&
          Make(uiText, "UI/GlowText", kStreamVertex, kUiTextFragment, error);
 }
 
 void GlShaders::Release() {
-  for (GlProgram* p : {&unlitColor, &unlitTexture, &additiveTint, &particles, &line, &blit, &blitNearest, &uiImage, &uiText}) {
+  for (GlProgram* p : {&unlitColor, &unlitTexture, &additiveTint, &additiveTintPlain, &particles, &line, &blit, &uiImage, &uiText}) {
     if (p->id) glDeleteProgram(p->id);
     *p = GlProgram{};
   }

@@ -46,8 +46,8 @@ class GlShaders {
   static bool MakeMeshProgram(GlProgram& p, const std::string& name, const std::string& fragment,
                               const std::string& vertex, const std::string& defines, std::string* error);
 
-  GlProgram unlitColor, unlitTexture, additiveTint;
-  GlProgram particles, line, blit, blitNearest, uiImage, uiText;
+  GlProgram unlitColor, unlitTexture, additiveTint, additiveTintPlain;
+  GlProgram particles, line, blit, uiImage, uiText;
 
  private:
   static bool Link(GlProgram& p, const std::string& name, const char* vertex, const char* fragment,

@@ -223,13 +223,29 @@ void GlesRenderer::SetDepth(bool test, bool write) {
   glDepthMask(write ? GL_TRUE : GL_FALSE);
 }
 
+void GlesRenderer::SetCull(bool back) {
+  const int code = back ? 1 : 0;
+  if (cull_ == code) return;
+  cull_ = code;
+  if (back) {
+    glEnable(GL_CULL_FACE);
+  } else {
+    glDisable(GL_CULL_FACE);
+  }
+}
+
 void GlesRenderer::Render(const RenderFrame& frame) {
   stats_ = Stats{};
   if (!initialised_) return;
   screenCovered_ = false;
   currentProgram_ = 0;
   blend_ = depth_ = -1;
+  cull_ = 0;
   glDisable(GL_CULL_FACE);
+  glCullFace(GL_BACK);
+  // Counter-clockwise in the engine's left-handed world (z forward) is
+  // clockwise on the screen.
+  glFrontFace(GL_CW);
   glDisable(GL_SCISSOR_TEST);
 
   Prepare(frame);
@@ -240,7 +256,7 @@ void GlesRenderer::Render(const RenderFrame& frame) {
     // Nothing drew to the screen: show the fallback target, or black.
     const GlTarget* t = frame.fallback ? cache_->Target(*frame.fallback) : nullptr;
     if (t) {
-      Blit(*t, (*frame.fallback)->filterMode != FilterMode::Point, screenFbo_, screenWidth_, screenHeight_);
+      Blit(*t, screenFbo_, screenWidth_, screenHeight_);
       stats_.fallbackBlit = true;
     } else {
       glBindFramebuffer(GL_FRAMEBUFFER, screenFbo_);
@@ -256,6 +272,7 @@ void GlesRenderer::Render(const RenderFrame& frame) {
     glViewport(0, 0, screenWidth_, screenHeight_);
     SetDepth(false, false);
     SetBlend(Blend::Alpha);
+    SetCull(false);
     currentProgram_ = 0;
     stats_.uiElements = ui_->Render(frame, shaders_, *cache_, stream_, screenWidth_, screenHeight_);
     currentProgram_ = 0;
@@ -312,10 +329,10 @@ void GlesRenderer::DrawCamera(const RenderFrame& frame, const RenderFrame::Camer
     if (!s) continue;
     if (b.dest) {
       const GlTarget* d = cache_->Target(*b.dest);
-      if (d) Blit(*s, b.bilinear, d->fbo, d->width, d->height);
+      if (d) Blit(*s, d->fbo, d->width, d->height);
     } else {
       screenCovered_ = true;
-      Blit(*s, b.bilinear, screenFbo_, screenWidth_, screenHeight_);
+      Blit(*s, screenFbo_, screenWidth_, screenHeight_);
     }
   }
 }
@@ -363,7 +380,9 @@ void GlesRenderer::DrawItem(const RenderFrame::Draw& d, const RenderFrame::Camer
   } else if (!d.shader) {
     switch (d.builtin) {
       case shaders::Builtin::UnlitTexture: p = &shaders_.unlitTexture; break;
-      case shaders::Builtin::AdditiveTint: p = &shaders_.additiveTint; break;
+      case shaders::Builtin::AdditiveTint:
+        p = m && m->mainTexture() ? &shaders_.additiveTint : &shaders_.additiveTintPlain;
+        break;
       // A mesh with a particle material draws its texture additively.
       case shaders::Builtin::ParticlesAdditive: p = &shaders_.unlitTexture; break;
       default: break;
@@ -391,6 +410,7 @@ void GlesRenderer::DrawItem(const RenderFrame::Draw& d, const RenderFrame::Camer
 
   SetBlend(d.blend);
   SetDepth(true, d.depthWrite);
+  SetCull(d.cullBackFaces);
   glBindVertexArray(mesh->vao);
   glDrawElements(GL_TRIANGLES, mesh->indexCount, GL_UNSIGNED_INT, nullptr);
   ++stats_.drawCalls;
@@ -429,6 +449,7 @@ void GlesRenderer::DrawLines(const RenderFrame& frame, const RenderFrame::Camera
   glUniformMatrix4fv(shaders_.line.uMvp, 1, GL_FALSE, &pass.viewProjection[0][0]);
   SetBlend(Blend::Additive);
   SetDepth(true, false);
+  SetCull(false);
   stream_.Upload(vertices_.data(), vertices_.size(), indices_.data(), indices_.size());
   glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(indices_.size()), GL_UNSIGNED_INT, nullptr);
   ++stats_.drawCalls;
@@ -547,6 +568,7 @@ void GlesRenderer::DrawParticles(const RenderFrame& frame, const RenderFrame::Ca
   glUniformMatrix4fv(shaders_.particles.uMvp, 1, GL_FALSE, &pass.viewProjection[0][0]);
   SetBlend(Blend::Alpha);
   SetDepth(true, false);
+  SetCull(false);
   stream_.Upload(vertices_.data(), vertices_.size(), indices_.data(), indices_.size());
   glActiveTexture(GL_TEXTURE0 + kUnitMain);
   for (size_t b = 0; b < particleBatches_.size(); ++b) {
@@ -560,7 +582,7 @@ void GlesRenderer::DrawParticles(const RenderFrame& frame, const RenderFrame::Ca
   }
 }
 
-void GlesRenderer::Blit(const GlTarget& source, bool bilinear, GLuint destFbo, int width, int height) {
+void GlesRenderer::Blit(const GlTarget& source, GLuint destFbo, int width, int height) {
   ++stats_.blits;
   ++stats_.drawCalls;
   if (framebufferBlit_ && source.width == width && source.height == height) {
@@ -585,14 +607,11 @@ void GlesRenderer::Blit(const GlTarget& source, bool bilinear, GLuint destFbo, i
   glViewport(0, 0, width, height);
   SetBlend(Blend::Off);
   SetDepth(false, false);
-  const GlProgram& p = bilinear ? shaders_.blit : shaders_.blitNearest;
-  UseProgram(p);
-  if (!bilinear) {
-    glUniform4f(p.uParams, static_cast<float>(source.width) / static_cast<float>(std::max(width, 1)),
-                static_cast<float>(source.height) / static_cast<float>(std::max(height, 1)), 0, 0);
-  }
+  SetCull(false);
+  UseProgram(shaders_.blit);
   glActiveTexture(GL_TEXTURE0 + kUnitMain);
   glBindTexture(GL_TEXTURE_2D, source.color);
+  // Filtered as the target asks (nearest unless it is bilinear).
   glBindVertexArray(emptyVao_);
   glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
 }

@@ -95,10 +95,11 @@ class GlesRenderer : public RenderBackend {
   void BindProperties(const CustomProgram& program, int variant, const ShaderSource& source, const Material* m);
   void DrawLines(const RenderFrame& frame, const RenderFrame::CameraPass& pass);
   void DrawParticles(const RenderFrame& frame, const RenderFrame::CameraPass& pass);
-  void Blit(const GlTarget& source, bool bilinear, GLuint destFbo, int width, int height);
+  void Blit(const GlTarget& source, GLuint destFbo, int width, int height);
   void UseProgram(const GlProgram& p);
   void SetBlend(RenderFrame::Blend mode);
   void SetDepth(bool test, bool write);
+  void SetCull(bool back);
 
   GlShaders shaders_;
   std::unique_ptr<GpuCache> cache_;
@@ -120,6 +121,7 @@ class GlesRenderer : public RenderBackend {
   GLuint currentProgram_ = 0;
   int blend_ = -1;
   int depth_ = -1;
+  int cull_ = 0;
   int frame_ = 0;
   Stats stats_;
 

@@ -594,6 +594,8 @@ void GameAssets::ResetSharedMaterials() {
 
   *playerShellMaterial = *NewMaterial(shaders::kAdditiveTint);
   playerShellMaterial->name = "PlayerShellMaterial";
+  // Both sides drawn: inside the sphere's outline the far side is hidden
+  // behind it, outside it adds to the near side's light.
   playerShellMaterial->SetColor("_TintColor", Color{1, 1, 1, 0.15f});
 
   *glowTextMaterial = *NewMaterial(shaders::kGlowText);

@@ -118,9 +118,13 @@ struct InGame {
     m->SetColor(c);
     return m;
   }
+  // An additive glow on a closed mesh. Its far side adds the same light as
+  // its near side, so where that fits in the tint only the near side is
+  // drawn, at twice the light: half the pixels for the same picture.
   std::shared_ptr<Material> Glow(const Color& tint) {
     auto m = assets.NewMaterial(shaders::kAdditiveTint);
-    m->SetColor("_TintColor", tint);
+    m->cullBackFaces = tint.a <= 0.5f;
+    m->SetColor("_TintColor", m->cullBackFaces ? Color{tint.r, tint.g, tint.b, tint.a * 2} : tint);
     return m;
   }
   // A world-space burst that the game only emits from: a burst stays where

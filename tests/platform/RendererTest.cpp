@@ -373,6 +373,20 @@ TEST_F(ShaderTest, ATextureShowsAgainAfterItsPixelsChange) {
   EXPECT_GT(Showing(Frame("texture-blue"), kBlue), 0.95f);
 }
 
+// A material that culls back faces shows a quad from its front (the side
+// its normal points to) and nothing from behind; without culling both.
+TEST_F(ShaderTest, CullingBackFacesHidesASurfaceSeenFromBehind) {
+  auto m = assets.NewMaterial(shaders::kUnlitColor);
+  m->SetColor(kGreen);
+  m->cullBackFaces = true;
+  Load(m, assets.quadMesh);  // the quad faces -z, towards the camera
+  EXPECT_GT(Showing(Frame("cull-front"), kGreen), 0.95f);
+  engine.scene()->Find("Surface")->transform().SetLocalEulerAngles({0, 180, 0});
+  EXPECT_EQ(Measure(Frame("cull-behind"), kAll).maxBrightness, 0.0f);
+  m->cullBackFaces = false;
+  EXPECT_GT(Showing(Frame("cull-off-behind"), kGreen), 0.95f);
+}
+
 // One byte a texel samples as red; an in-place edit shows on the next frame.
 TEST_F(ShaderTest, ASingleChannelTextureSamplesAsRedAndShowsItsEdits) {
   auto tex = std::make_shared<Texture>("Mask", 2, 2);
