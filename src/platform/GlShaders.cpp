@@ -153,6 +153,22 @@ void main() {
 }
 )";
 
+// Particles without a texture of their own: the renderer's soft dot,
+// (1 - r^2)^2 in alpha over white, worked out from the UV instead of fetched.
+constexpr const char* kParticleDotFragment = R"(#version 300 es
+precision highp float;
+in vec2 vUv;
+in vec4 vColor;
+in float vKeep;
+out vec4 fragColor;
+void main() {
+  vec2 d = vUv * 2.0 - 1.0;
+  float f = max(1.0 - dot(d, d), 0.0);
+  float a = vColor.a * f * f;
+  fragColor = vec4(vColor.rgb * a, a * vKeep);
+}
+)";
+
 // A line strip: V runs across it (0 one edge, 1 the other); a bright core
 // with soft edges.
 constexpr const char* kLineFragment = R"(#version 300 es
@@ -316,6 +332,7 @@ bool GlShaders::Build(std::string* error) {
          Make(additiveTint, "Additive/Tint", kAdditiveTintVertex, kAdditiveTintFragment, error) &&
          Make(additiveTintPlain, "Additive/Tint (plain)", kAdditiveTintVertex, kAdditiveTintPlainFragment, error) &&
          Make(particles, "Particles", kParticleVertex, kParticleFragment, error) &&
+         Make(particlesDot, "Particles (dot)", kParticleVertex, kParticleDotFragment, error) &&
          Make(line, "Line/Additive", kStreamVertex, kLineFragment, error) &&
          Make(blit, "Blit", kBlitVertex, kBlitFragment, error) &&
          Make(uiImage, "UI/Image", kStreamVertex, kUiImageFragment, error) &&
@@ -323,7 +340,7 @@ bool GlShaders::Build(std::string* error) {
 }
 
 void GlShaders::Release() {
-  for (GlProgram* p : {&unlitColor, &unlitTexture, &additiveTint, &additiveTintPlain, &particles, &line, &blit, &uiImage, &uiText}) {
+  for (GlProgram* p : {&unlitColor, &unlitTexture, &additiveTint, &additiveTintPlain, &particles, &particlesDot, &line, &blit, &uiImage, &uiText}) {
     if (p->id) glDeleteProgram(p->id);
     *p = GlProgram{};
   }

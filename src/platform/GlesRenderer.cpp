@@ -564,18 +564,26 @@ void GlesRenderer::DrawParticles(const RenderFrame& frame, const RenderFrame::Ca
     }
   }
   if (indices_.empty()) return;
-  UseProgram(shaders_.particles);
-  glUniformMatrix4fv(shaders_.particles.uMvp, 1, GL_FALSE, &pass.viewProjection[0][0]);
   SetBlend(Blend::Alpha);
   SetDepth(true, false);
   SetCull(false);
   stream_.Upload(vertices_.data(), vertices_.size(), indices_.data(), indices_.size());
   glActiveTexture(GL_TEXTURE0 + kUnitMain);
+  bool placed[2] = {false, false};  // each program's uMvp set for this camera
   for (size_t b = 0; b < particleBatches_.size(); ++b) {
     const size_t first = particleBatches_[b].firstIndex;
     const size_t last = b + 1 < particleBatches_.size() ? particleBatches_[b + 1].firstIndex : indices_.size();
     if (last <= first) continue;
-    glBindTexture(GL_TEXTURE_2D, particleBatches_[b].texture);
+    // The soft dot is worked out in the shader rather than fetched.
+    const GLuint texture = particleBatches_[b].texture;
+    const int which = texture == dot ? 1 : 0;
+    const GlProgram& p = which ? shaders_.particlesDot : shaders_.particles;
+    UseProgram(p);
+    if (!placed[which]) {
+      glUniformMatrix4fv(p.uMvp, 1, GL_FALSE, &pass.viewProjection[0][0]);
+      placed[which] = true;
+    }
+    if (texture != dot) glBindTexture(GL_TEXTURE_2D, texture);
     glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(last - first), GL_UNSIGNED_INT,
                    reinterpret_cast<const void*>(first * sizeof(uint32_t)));
     ++stats_.drawCalls;
