@@ -14,9 +14,13 @@ using Kind = ShaderSource::Property::Kind;
 // colour's alpha sets how brightly the pattern glows; the far tunnel melts
 // into the camera's background, as a grey, instead of ending in a visible rim.
 //
-// The melt is worked out per vertex: it changes slowly along the tunnel
-// (over 32 units; the mesh has a ring every 5), and a software rasteriser
-// pays for every instruction of the fragment stage on every pixel.
+// A software rasteriser pays for every instruction of the fragment stage on
+// every pixel, and the tunnel covers the screen: all that does not change
+// across a triangle is worked out per vertex. Each side of the boundary is
+// a base colour plus the pattern times an ink colour; with the boundary's
+// glow, each is melted into the background per vertex (the melt changes
+// slowly, over 32 units, and the mesh has a ring every 5). Per pixel there
+// is the pattern, the side and the glow left to find.
 constexpr const char* kStageVertex = R"(
 layout(location = 0) in vec3 aPos;
 layout(location = 2) in vec2 aUv;
@@ -24,24 +28,40 @@ uniform mat4 uMvp;
 uniform mat4 uModel;
 uniform vec4 uMainSt;
 uniform vec3 uCamPos;
+uniform vec4 uBackground;
+uniform vec4 uColor;
+uniform vec4 _SecondaryColor;
+uniform float _SeparationPosition;
+uniform float _Threshold;
 out vec2 vUv;
 #if DISSOLVE
 out vec2 vRawUv;
 #else
 out float vZ;
 #endif
-out float vFade;
+out vec3 vBaseA, vInkA, vBaseB, vInkB, vRim;
 const float kFadeStart = 18.0;
 const float kFadeEnd = 50.0;
+// Near-black colours keep a grey pattern and edge, so a black stage still
+// reads as a tunnel.
+vec3 Ink(vec3 c) { return c + max(0.0, 0.3 - max(c.r, max(c.g, c.b))); }
 void main() {
   vec3 world = (uModel * vec4(aPos, 1.0)).xyz;
   vUv = aUv * uMainSt.xy + uMainSt.zw;
 #if DISSOLVE
   vRawUv = aUv;
+  float rimOn = step(_Threshold, 0.995);
 #else
   vZ = world.z;
+  float rimOn = step(-14.9, _SeparationPosition) * step(_SeparationPosition, 14.9);
 #endif
-  vFade = 1.0 - smoothstep(kFadeStart, kFadeEnd, length(world - uCamPos));
+  float fade = 1.0 - smoothstep(kFadeStart, kFadeEnd, length(world - uCamPos));
+  vec3 grey = vec3(max(uBackground.r, max(uBackground.g, uBackground.b)));
+  vBaseA = mix(grey, uColor.rgb * 0.1, fade);
+  vInkA = Ink(uColor.rgb) * (0.35 + 0.9 * uColor.a) * fade;
+  vBaseB = mix(grey, _SecondaryColor.rgb * 0.1, fade);
+  vInkB = Ink(_SecondaryColor.rgb) * (0.35 + 0.9 * _SecondaryColor.a) * fade;
+  vRim = Ink(_SecondaryColor.rgb) * (0.9 * rimOn * fade);
   gl_Position = uMvp * vec4(aPos, 1.0);
 }
 )";
@@ -54,34 +74,27 @@ in vec2 vRawUv;
 #else
 in float vZ;
 #endif
-in float vFade;
+in vec3 vBaseA, vInkA, vBaseB, vInkB, vRim;
 uniform sampler2D uMainTex;
 uniform sampler2D _DissolveTex;
-uniform vec4 uColor;
-uniform vec4 _SecondaryColor;
 uniform float _SeparationPosition;
 uniform float _Threshold;
-uniform vec4 uBackground;
 out vec4 fragColor;
-// Near-black colours keep a grey pattern and edge, so a black stage still
-// reads as a tunnel.
-vec3 Ink(vec3 c) { return c + max(0.0, 0.3 - max(c.r, max(c.g, c.b))); }
 void main() {
   float pattern = texture(uMainTex, vUv).r;
 #if DISSOLVE
   float m = texture(_DissolveTex, vRawUv).r * 0.98 + 0.01;
-  float reveal = step(m, _Threshold);
-  float rim = reveal * (1.0 - smoothstep(0.0, 0.05, _Threshold - m)) * step(_Threshold, 0.995);
+  bool revealed = m <= _Threshold;
+  float t = clamp((_Threshold - m) * 20.0, 0.0, 1.0);  // the glow reaches 0.05 into the revealed side
+  float rim = revealed ? 1.0 - t * t * (3.0 - 2.0 * t) : 0.0;
 #else
   float edge = _SeparationPosition - clamp(vZ, -14.9, 14.9);
-  float reveal = step(0.0, edge);
-  float rim = (1.0 - smoothstep(0.0, 0.8, abs(edge))) * step(-14.9, _SeparationPosition) *
-              step(_SeparationPosition, 14.9);
+  bool revealed = edge >= 0.0;
+  float t = min(abs(edge) * 1.25, 1.0);  // the glow reaches 0.8 to each side
+  float rim = 1.0 - t * t * (3.0 - 2.0 * t);
 #endif
-  vec4 c = mix(uColor, _SecondaryColor, reveal);
-  vec3 rgb = c.rgb * 0.1 + Ink(c.rgb) * (pattern * (0.35 + 0.9 * c.a)) + Ink(_SecondaryColor.rgb) * rim * 0.9;
-  float grey = max(uBackground.r, max(uBackground.g, uBackground.b));
-  fragColor = vec4(mix(vec3(grey), rgb, vFade), 1.0);
+  vec3 rgb = revealed ? vBaseB + vInkB * pattern : vBaseA + vInkA * pattern;
+  fragColor = vec4(rgb + vRim * rim, 1.0);
 }
 )";
 
