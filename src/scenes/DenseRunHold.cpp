@@ -1,7 +1,9 @@
 #include "scenes/DenseRunHold.h"
 
 #include "core/GameManager.h"
+#include "engine/Scene.h"
 #include "player/PlayerController.h"
+#include "stage/QuadColorController.h"
 
 namespace nt::game {
 
@@ -11,6 +13,8 @@ void DenseRunHold::OnUpdate() {
   if (!started_) {
     started_ = true;
     gm->playerSpeed = -38;
+    // Straight into stage 14: one transition, then its colours for good.
+    if (auto* stage = scene().FindComponent<QuadColorController>()) stage->colorState = 13;
     if (PlayerController* player = PlayerController::Instance()) {
       for (int i = 0; i < PlayerController::kAuraSlots; ++i) player->PlayPlayerAuraEffect(i);
     }

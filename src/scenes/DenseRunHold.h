@@ -2,8 +2,8 @@
 // Holds a run at the densest play the stages reach, for measuring speed in
 // a window (the "InGameDense" scene): stage 14's spawn distances (a gem
 // every 1.5 units, an obstacle every 3.5) at the top speed of -38, every
-// aura ring playing as after a best of stage 15, and a score that climbs
-// the stages (each sweep and dissolve) up to stage 14 and stays there. The
+// aura ring playing as after a best of stage 15, and stage 14 entered at
+// once (one transition, about four seconds) and kept. The
 // sphere is untouchable, so a steering script keeps it in play for as long
 // as it is measured; everything else is the ordinary run scene.
 
