@@ -182,20 +182,21 @@ std::shared_ptr<Texture> GridTexture() {
 }
 
 // The stage surface: eight grid tiles in a row along U, so one repeat spans
-// 16 units of tunnel with a cross line every 2. One byte a texel (the grid's
-// grey): the stage shader reads the pattern from red.
+// 16 units of tunnel with a cross line every 2. Four bytes a texel although
+// the shader reads only red: llvmpipe samples RGBA8 faster than R8.
 std::shared_ptr<Texture> TunnelTexture(const Texture& grid) {
   constexpr int kTiles = 8;
   const int w = grid.width(), h = grid.height();
   const std::vector<uint8_t>& src = grid.pixels();
-  std::vector<uint8_t> px(static_cast<size_t>(w * kTiles * h));
+  std::vector<uint8_t> px(static_cast<size_t>(w * kTiles * h * 4));
   for (int y = 0; y < h; ++y) {
-    for (int x = 0; x < w * kTiles; ++x) {
-      px[static_cast<size_t>(y * w * kTiles + x)] = src[static_cast<size_t>((y * w + x % w) * 4)];
+    for (int tile = 0; tile < kTiles; ++tile) {
+      std::copy_n(src.begin() + static_cast<std::ptrdiff_t>(y * w * 4), w * 4,
+                  px.begin() + static_cast<std::ptrdiff_t>((y * w * kTiles + tile * w) * 4));
     }
   }
   auto t = std::make_shared<Texture>("Tunnel", w * kTiles, h);
-  t->SetPixels(std::move(px), PixelFormat::R8);
+  t->SetPixels(std::move(px));
   return t;
 }
 
@@ -430,11 +431,7 @@ std::shared_ptr<Texture> DissolveMask(int pattern) {
     }
   }
   Equalize(g);
-  // One byte a texel: the stage shaders read the mask from red.
-  auto t = std::make_shared<Texture>("Dissolve" + std::to_string(pattern), N, N);
-  std::vector<uint8_t> px(g.v.size());
-  for (size_t i = 0; i < px.size(); ++i) px[i] = ToByte(g.v[i]);
-  t->SetPixels(std::move(px), PixelFormat::R8);
+  auto t = MakeTexture("Dissolve" + std::to_string(pattern), g, false);
   t->mipmaps = false;  // the mask's edges should stay crisp at any distance
   return t;
 }

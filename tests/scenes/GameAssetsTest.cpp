@@ -109,9 +109,8 @@ TEST(GameAssetsTest, DissolveMasksFillSlotsOneToSevenAndSpanTheRange) {
     ASSERT_TRUE(t) << p;
     // Evenly spread grey levels: a threshold of 0.5 switches about half.
     const auto& px = t->pixels();
-    const size_t stride = t->pixelFormat() == PixelFormat::R8 ? 1 : 4;
-    size_t below = 0, n = px.size() / stride;
-    for (size_t i = 0; i < px.size(); i += stride) below += px[i] < 128;
+    size_t below = 0, n = px.size() / 4;
+    for (size_t i = 0; i < px.size(); i += 4) below += px[i] < 128;
     EXPECT_NEAR(static_cast<double>(below) / static_cast<double>(n), 0.5, 0.05) << p;
   }
   // Different masks, not one pattern seven times.

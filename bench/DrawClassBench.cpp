@@ -1,0 +1,134 @@
+// Where a frame of play goes: the densest run ("InGameDense") drawn on
+// llvmpipe with two threads, whole and then once without each class of
+// draw (bench/FrameFilter.h: the tunnel, the glow shells, the rings, each
+// particle system, the lines, the interface, the blit...). Per frame, in
+// CPU milliseconds of every thread (llvmpipe rasterises on its own):
+//   all_cpu_ms                     the whole frame
+//   <class>                        what removing the class saves
+// and a table, largest first, on stdout. Differences are paired within each
+// frame, so a busy machine shifts them less than it shifts the totals; for
+// step-by-step decisions count instructions instead (bench/profile).
+
+#include <benchmark/benchmark.h>
+#include <epoxy/gl.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "FrameFilter.h"
+#include "engine/Engine.h"
+#include "engine/PrefsStore.h"
+#include "platform/FrontEnd.h"
+#include "platform/GlesRenderer.h"
+#include "platform/HeadlessPlatform.h"
+#include "scenes/GameAssets.h"
+#include "scenes/GameSession.h"
+#include "scenes/SceneBuilders.h"
+
+namespace {
+
+using namespace nt;
+
+double ProcessCpuMs() {
+  timespec ts{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
+  return static_cast<double>(ts.tv_sec) * 1e3 + static_cast<double>(ts.tv_nsec) / 1e6;
+}
+
+platform::FrontEnd* ClassFrontEnd() {
+  static std::unique_ptr<platform::FrontEnd> fe = [] {
+    setenv("LP_NUM_THREADS", "2", 0);
+    setenv("LIBGL_ALWAYS_SOFTWARE", "1", 0);
+    setenv("EGL_PLATFORM", "surfaceless", 0);
+    platform::FrontEndOptions o;
+    o.offscreen = true;
+    return platform::FrontEnd::Create(o);
+  }();
+  return fe.get();
+}
+
+void BM_FrameWithoutEachClass(benchmark::State& state) {
+  platform::FrontEnd* fe = ClassFrontEnd();
+  if (!fe) {
+    state.SkipWithError("no OpenGL ES 3 context");
+    return;
+  }
+  PrefsStore prefs;
+  PrefsStore::SetActive(&prefs);
+  Engine engine(1);
+  platform::InstallHeadlessBackends(engine);
+  game::GameSession session;
+  session.Install(engine);
+  engine.screen().SetSize(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+  game::GameAssets::Get().renderTextureInGame->SetSize(888, 500);
+  engine.LoadScene(game::kInGameDenseScene);
+  int64_t frame = 0;
+  auto step = [&] {
+    const float x = (frame / 90) % 2 ? 0.35f : -0.35f;  // the window benchmark's steering
+    engine.input().SetAcceleration({x, 0, -0.9f});
+    engine.Step(1.0f / 60);
+    ++frame;
+  };
+  // Past the stage-14 transition, pools and particles at their working sizes.
+  for (int i = 0; i < 330; ++i) {
+    step();
+    fe->Render(engine);
+    glFinish();
+  }
+
+  struct Saving {
+    double ms = 0;
+    int frames = 0;
+  };
+  std::map<std::string, Saving> savings;
+  double all = 0;
+  RenderFrame filtered;
+  for (auto _ : state) {
+    state.PauseTiming();
+    step();
+    state.ResumeTiming();
+    const double c0 = ProcessCpuMs();
+    fe->Render(engine);  // also binds the offscreen screen for the draws below
+    glFinish();
+    const double whole = ProcessCpuMs() - c0;
+    all += whole;
+    state.PauseTiming();
+    const RenderFrame& f = engine.DescribeFrame();
+    for (const std::string& c : bench::FrameFilter::Classes(f)) {
+      bench::FrameFilter::Copy(f, c, filtered);
+      const double t0 = ProcessCpuMs();
+      fe->renderer().Render(filtered);
+      glFinish();
+      Saving& s = savings[c];
+      s.ms += whole - (ProcessCpuMs() - t0);
+      ++s.frames;
+    }
+    state.ResumeTiming();
+  }
+  const double n = static_cast<double>(std::max<int64_t>(state.iterations(), 1));
+  state.counters["all_cpu_ms"] = all / n;
+  std::vector<std::pair<double, std::string>> rows;
+  for (const auto& [c, s] : savings) {
+    // Averaged over every frame: a class missing from some frames saves nothing there.
+    state.counters[c] = s.ms / n;
+    rows.emplace_back(s.ms / n, c);
+  }
+  std::sort(rows.rbegin(), rows.rend());
+  std::printf("\n%dx%d: %.2f CPU ms a frame; removing each class saves\n", static_cast<int>(state.range(0)),
+              static_cast<int>(state.range(1)), all / n);
+  for (const auto& [ms, c] : rows) std::printf("  %7.2f ms  %5.1f %%  %s\n", ms, 100 * ms / (all / n), c.c_str());
+  PrefsStore::SetActive(nullptr);
+}
+BENCHMARK(BM_FrameWithoutEachClass)
+    ->Args({888, 500})
+    ->Args({1280, 720})
+    ->Iterations(60)
+    ->Unit(benchmark::kMillisecond);
+
+}  // namespace
