@@ -509,7 +509,14 @@ void GameAssets::BuildMeshes() {
   ringMesh = mesh::Torus(0.9f, 0.012f, 64, 6);
   ringMesh->name = "Ring";
   cubeMesh = mesh::Cube(1);
-  sphereMesh = mesh::Sphere(0.5f, 32, 20);
+  // About a hundred pixels across at the 500-line target: 24 segments keep
+  // its outline within half a pixel. A software rasteriser pays for every
+  // triangle, so no more.
+  sphereMesh = mesh::Sphere(0.5f, 24, 16);
+  // The glow shell fades out towards its outline: a coarser sphere shows
+  // the same soft halo.
+  glowSphereMesh = mesh::Sphere(0.5f, 16, 10);
+  glowSphereMesh->name = "GlowSphere";
   quadMesh = mesh::Quad(1, 1);
 }
 
@@ -533,7 +540,8 @@ void GameAssets::BuildTextures() {
 }
 
 void GameAssets::RegisterMeshes(MeshRegistry& registry) const {
-  for (const auto& m : {tunnelMesh, backgroundMesh, normalGemMesh, bonusGemMesh, ringMesh, cubeMesh, sphereMesh, quadMesh}) {
+  for (const auto& m : {tunnelMesh, backgroundMesh, normalGemMesh, bonusGemMesh, ringMesh, cubeMesh, sphereMesh, glowSphereMesh,
+                        quadMesh}) {
     registry.Register(m);
   }
 }

@@ -19,7 +19,8 @@
 //                   scale of 8 (about 0.13 units across in play)
 //   bonusGemMesh    a taller, six-facet cut of the same size class
 //   ringMesh        a thin ring around the z axis, radius 0.9
-//   cubeMesh        unit cube; sphereMesh diameter 1; quadMesh 1 x 1 facing -z
+//   cubeMesh        unit cube; sphereMesh diameter 1 (glowSphereMesh the same,
+//                   coarser, for soft shells); quadMesh 1 x 1 facing -z
 
 #include <array>
 #include <memory>
@@ -51,7 +52,7 @@ class GameAssets {
   std::shared_ptr<RenderTexture> renderTextureInGame, renderTextureTitle;
 
   std::shared_ptr<Mesh> tunnelMesh, binaryTubeMesh, backgroundMesh, normalGemMesh, bonusGemMesh, ringMesh, cubeMesh, sphereMesh,
-      quadMesh;
+      glowSphereMesh, quadMesh;
 
   // Tiling surface patterns (grey on black; the shaders colour them).
   std::shared_ptr<Texture> gridTexture, circuitTexture, binaryTexture;

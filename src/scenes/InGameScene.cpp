@@ -248,11 +248,14 @@ struct InGame {
     // The sphere and its glow shell: the full sizes the break restores.
     GameObject* sphere = kit::Child(s, playerObject, "playerSphere");
     sphere->transform().SetLocalScale(Vec3(0.165f));
-    Visual(sphere, assets.sphereMesh, Flat(kSphereWhite));
+    // Opaque and closed: its far side never shows.
+    auto sphereMaterial = Flat(kSphereWhite);
+    sphereMaterial->cullBackFaces = true;
+    Visual(sphere, assets.sphereMesh, sphereMaterial);
     sphere->AddComponent<PlayerSphereController>();
     GameObject* cover = kit::Child(s, playerObject, "playerSphereCover");
     cover->transform().SetLocalScale(Vec3(0.2f));
-    Visual(cover, assets.sphereMesh, assets.playerShellMaterial);
+    Visual(cover, assets.glowSphereMesh, assets.playerShellMaterial);
     cover->AddComponent<PlayerEffectController>();
     breaker->playerSphere = sphere;
     breaker->playerSphereCover = cover;
