@@ -123,6 +123,8 @@ void main() {
 // Particles and their trails: as the stream, plus how much of its alpha a
 // vertex keeps (aNormal.x): drawn with premultiplied blending, 0 adds the
 // light and 1 blends ordinarily, so both kinds of system share one draw.
+// The colour is premultiplied and its kept alpha applied per vertex; per
+// pixel only the sprite's coverage is left.
 constexpr const char* kParticleVertex = R"(#version 300 es
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
@@ -131,11 +133,9 @@ layout(location = 3) in vec4 aColor;
 uniform mat4 uMvp;
 out vec2 vUv;
 out vec4 vColor;
-out float vKeep;
 void main() {
   vUv = aUv;
-  vColor = aColor;
-  vKeep = aNormal.x;
+  vColor = vec4(aColor.rgb * aColor.a, aColor.a * aNormal.x);
   gl_Position = uMvp * vec4(aPos, 1.0);
 }
 )";
@@ -144,12 +144,11 @@ constexpr const char* kParticleFragment = R"(#version 300 es
 precision highp float;
 in vec2 vUv;
 in vec4 vColor;
-in float vKeep;
 uniform sampler2D uMainTex;
 out vec4 fragColor;
 void main() {
-  vec4 c = texture(uMainTex, vUv) * vColor;
-  fragColor = vec4(c.rgb * c.a, c.a * vKeep);
+  vec4 t = texture(uMainTex, vUv);
+  fragColor = vec4(t.rgb * t.a, t.a) * vColor;
 }
 )";
 
@@ -159,13 +158,11 @@ constexpr const char* kParticleDotFragment = R"(#version 300 es
 precision highp float;
 in vec2 vUv;
 in vec4 vColor;
-in float vKeep;
 out vec4 fragColor;
 void main() {
   vec2 d = vUv * 2.0 - 1.0;
   float f = max(1.0 - dot(d, d), 0.0);
-  float a = vColor.a * f * f;
-  fragColor = vec4(vColor.rgb * a, a * vKeep);
+  fragColor = vColor * (f * f);
 }
 )";
 
