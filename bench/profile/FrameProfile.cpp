@@ -15,6 +15,8 @@
 //   --frames N       measured frames (default 120)
 //   --without CLASS  draw each frame without one class (bench/FrameFilter.h)
 //   --classes        list the classes of the last frame
+//   --dump DIR       also write each measured frame to DIR/NNNN.png (looks
+//                    compared over many frames; not for timing)
 //   --malloc-sites   where in our code the measured frames' mallocs start
 //                    (addresses for addr2line -e nt_frame_profile -f -C -i)
 
@@ -35,6 +37,7 @@
 #include "platform/FrontEnd.h"
 #include "platform/GlesRenderer.h"
 #include "platform/HeadlessPlatform.h"
+#include "platform/PngWriter.h"
 #include "scenes/GameAssets.h"
 #include "scenes/GameSession.h"
 
@@ -51,14 +54,14 @@ double ProcessCpuMs() {
 int Usage() {
   std::fprintf(stderr,
                "usage: nt_frame_profile [--scene NAME] [--screen WxH] [--warmup N] [--frames N] [--without CLASS] "
-               "[--classes] [--malloc-sites]\n");
+               "[--classes] [--malloc-sites] [--dump DIR]\n");
   return 2;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::string scene = "InGameDense", without;
+  std::string scene = "InGameDense", without, dump;
   int width = 888, height = 500, warmup = 300, frames = 120;
   bool listClasses = false, mallocSites = false;
   for (int i = 1; i < argc; ++i) {
@@ -76,6 +79,8 @@ int main(int argc, char** argv) {
       without = argv[++i];
     } else if (a == "--classes") {
       listClasses = true;
+    } else if (a == "--dump" && hasValue) {
+      dump = argv[++i];
     } else if (a == "--malloc-sites") {
       mallocSites = true;
     } else {
@@ -147,6 +152,16 @@ int main(int argc, char** argv) {
     wall += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - w0).count();
     cpu += ProcessCpuMs() - c0;
     mallocs += bench::MallocCount() - m0;
+    if (!dump.empty()) {
+      platform::Image image;
+      std::string error;
+      char name[32];
+      std::snprintf(name, sizeof name, "/%04d.png", i);
+      if (!fe->ReadFrame(&image) || !platform::WritePng(dump + name, image, &error)) {
+        std::fprintf(stderr, "nt_frame_profile: cannot write %s%s: %s\n", dump.c_str(), name, error.c_str());
+        return 1;
+      }
+    }
   }
   CALLGRIND_DUMP_STATS;
   bench::RecordMallocSites(false);
