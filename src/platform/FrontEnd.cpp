@@ -322,9 +322,9 @@ void FrontEnd::Pace(int targetFrameRate) {
     nextFrame_ = now + period;
     return;
   }
-  const auto coarse = nextFrame_ - std::chrono::milliseconds(1);
-  if (coarse > now) std::this_thread::sleep_until(coarse);
-  while (Clock::now() < nextFrame_) std::this_thread::yield();
+  // Sleeping to the deadline wakes a few tens of microseconds late; spinning
+  // for the last stretch would burn CPU that the rasteriser threads need.
+  std::this_thread::sleep_until(nextFrame_);
   nextFrame_ += period;
 }
 
