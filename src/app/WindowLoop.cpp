@@ -12,6 +12,9 @@ std::unique_ptr<platform::FrontEnd> OpenFrontEnd(const RunOptions& options) {
   if (options.headless && !shot) return nullptr;
   platform::FrontEndOptions fo;
   fo.offscreen = shot;
+  // Every camera of the game draws into a render target; the window gets
+  // their copies and the interface. No depth buffer: 3.5 MB less at 720 lines.
+  fo.screenDepth = false;
   return platform::FrontEnd::Create(fo);
 }
 

@@ -41,6 +41,10 @@ struct FrontEndOptions {
   int height = 720;
   std::string title = "Neon Tunnel";
   bool vsync = true;
+  // The window's framebuffer has a depth buffer (24 bits). Without it,
+  // cameras that draw meshes straight to the screen draw them untested;
+  // cameras that draw into render targets are unaffected.
+  bool screenDepth = true;
 };
 
 class FrontEnd {
