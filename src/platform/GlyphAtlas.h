@@ -59,7 +59,9 @@ class GlyphAtlas {
   void* library_ = nullptr;  // FT_Library
   void* face_ = nullptr;     // FT_Face
   std::shared_ptr<Texture> texture_;
-  int size_ = 1024;
+  // Printable ASCII fills about a third of it; the rest takes the
+  // characters added later.
+  static constexpr int kWidth = 1024, kHeight = 512;
   int penX_ = 1, penY_ = 1, rowHeight_ = 0;
   bool full_ = false;
   float ascender_ = 0, descender_ = 0, lineHeight_ = 0;
