@@ -360,16 +360,15 @@ struct InGame {
       ps->renderer.material->SetMainTexture(digit);
     }
 
-    // The sphere's core glow, until it breaks: half a dozen soft dots stacked
-    // on the sphere (a dozen at half the light looked the same, for twice
-    // the pixels next to the camera).
+    // The sphere's core glow, until it breaks. A dozen dots: half as many at
+    // twice the light keep the mean but make the glow flicker.
     breaker->playerCoreEffect = kit::Particles(s, playerObject, "playerCoreEffect", Vec3(0), true);
-    breaker->playerCoreEffect->main.startColor = {0.6f, 1, 1, 0.7f};
+    breaker->playerCoreEffect->main.startColor = {0.6f, 1, 1, 0.35f};
     breaker->playerCoreEffect->main.startSpeed = 0.05f;
     breaker->playerCoreEffect->main.startLifetime = 0.5f;
     breaker->playerCoreEffect->main.startSize = 0.22f;
     breaker->playerCoreEffect->main.maxParticles = 32;
-    breaker->playerCoreEffect->emission.rateOverTime = 12;
+    breaker->playerCoreEffect->emission.rateOverTime = 24;
     breaker->playerCoreEffect->shape.type = ParticleShapeType::Sphere;
     breaker->playerCoreEffect->shape.radius = 0.01f;
 
