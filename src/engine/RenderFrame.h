@@ -61,7 +61,7 @@ class RenderFrame {
     const Material* material = nullptr;           // null: plain white
     const ShaderSource* shader = nullptr;          // a registered shader, else the built-in below
     shaders::Builtin builtin = shaders::Builtin::UnlitColor;
-    int variant = 0;  // 1: the registered shader's second program
+    int variant = 0;  // 1: the registered shader's second program, 2: its plain form
     Mat4 model{1};
     Vec4 color{1, 1, 1, 1};  // "_Color", clamped (white when missing)
     Blend blend = Blend::Off;

@@ -152,6 +152,10 @@ void RenderFrameBuilder::GatherDraws(const ShaderRegistry& shaders) {
     d.shader = m ? shaders.Find(m->shader) : nullptr;
     d.builtin = m && !d.shader ? shaders::BuiltinFor(m->shader) : shaders::Builtin::UnlitColor;
     if (d.shader && d.shader->variantPropertyId >= 0) d.variant = m->GetFloat(d.shader->variantPropertyId) >= 0.5f ? 1 : 0;
+    if (d.shader && !d.shader->plainDefine.empty()) {
+      const ShaderSource::PlainWhen& w = d.shader->plainWhen[d.variant];
+      if (w.propertyId >= 0 && m->GetFloat(w.propertyId) >= w.atLeast) d.variant = 2;
+    }
     it.layerBit = LayerBit(r->gameObject());
     it.additive = m && m->additive ? 1 : 0;
     it.order = order++;

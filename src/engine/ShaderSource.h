@@ -30,6 +30,11 @@
 // With a variant switch the text is built twice, with `#define <define> 0`
 // and `1`; a material whose switch property is 0.5 or more draws with the
 // second (software rasterisers pay for both sides of a branch).
+//
+// A shader may also have a plain form, for materials that need none of
+// their variant's extras (a colour change that has finished): built with
+// `#define <plainDefine> 1` (and the variant's define at 0), drawn while the
+// property named for the material's variant is at least its value.
 
 #include <cstdint>
 #include <string>
@@ -55,6 +60,13 @@ struct ShaderSource {
   std::string variantDefine;    // empty: one program
   std::string variantProperty;  // the switch, a float or int property
   int variantPropertyId = -1;   // set on registration
+  struct PlainWhen {
+    std::string property;  // empty: this variant never draws plain
+    float atLeast = 0;
+    int propertyId = -1;   // set on registration
+  };
+  std::string plainDefine;  // empty: no plain form
+  PlainWhen plainWhen[2];   // per variant
   // The program writes alpha 1 everywhere: drawn without blending (and
   // writing depth) unless the material is additive.
   bool opaque = false;

@@ -88,8 +88,13 @@ void GlesRenderer::Release() {
   if (cache_) cache_->ReleaseAll();
   cache_.reset();
   for (CustomProgram& c : custom_) {
-    if (c.programs[0].id) glDeleteProgram(c.programs[0].id);
-    if (c.programs[1].id && c.programs[1].id != c.programs[0].id) glDeleteProgram(c.programs[1].id);
+    // Slots share programs where a form is missing: each goes once.
+    for (int i = 0; i < 3; ++i) {
+      const GLuint id = c.programs[i].id;
+      bool seen = false;
+      for (int j = 0; j < i; ++j) seen |= c.programs[j].id == id;
+      if (id && !seen) glDeleteProgram(id);
+    }
   }
   custom_.clear();
   shaders_.Release();
@@ -119,7 +124,7 @@ const GlesRenderer::CustomProgram* GlesRenderer::Custom(const ShaderSource& sour
   };
   for (CustomProgram& c : custom_) {
     if (c.name == source.name && c.fragment == source.fragment && c.vertex == source.vertex &&
-        c.define == source.variantDefine && sameProperties(c)) {
+        c.define == source.variantDefine && c.plainDefine == source.plainDefine && sameProperties(c)) {
       c.serial = source.serial;
       return &c;
     }
@@ -130,13 +135,24 @@ const GlesRenderer::CustomProgram* GlesRenderer::Custom(const ShaderSource& sour
   c.fragment = source.fragment;
   c.vertex = source.vertex;
   c.define = source.variantDefine;
+  c.plainDefine = source.plainDefine;
   for (const ShaderSource::Property& p : source.properties) c.propertyNames.push_back(p.name);
+  // Programs: the variants (one without a switch), then the plain form.
   const int variants = source.variantDefine.empty() ? 1 : 2;
+  const bool plain = !source.plainDefine.empty();
+  const int programs = variants + (plain ? 1 : 0);
   std::string error;
-  for (int v = 0; v < variants && !c.failed; ++v) {
-    const std::string defines = source.variantDefine.empty() ? std::string()
-                                                             : "#define " + source.variantDefine + " " + std::to_string(v) + "\n";
-    const std::string label = source.name + (variants > 1 ? " (" + source.variantDefine + " " + std::to_string(v) + ")" : "");
+  for (int v = 0; v < programs && !c.failed; ++v) {
+    const bool isPlain = v == variants;
+    std::string defines, label = source.name;
+    if (!source.variantDefine.empty()) {
+      defines += "#define " + source.variantDefine + " " + (isPlain ? "0" : std::to_string(v)) + "\n";
+      if (!isPlain) label += " (" + source.variantDefine + " " + std::to_string(v) + ")";
+    }
+    if (plain) {
+      defines += "#define " + source.plainDefine + (isPlain ? " 1\n" : " 0\n");
+      if (isPlain) label += " (" + source.plainDefine + ")";
+    }
     if (!GlShaders::MakeMeshProgram(c.programs[v], label, source.fragment, source.vertex, defines, &error)) {
       // Drawn as Unlit/Color from now on; said once.
       GlobalLog().Error("Shader {} does not compile: {}", source.name, error);
@@ -144,6 +160,7 @@ const GlesRenderer::CustomProgram* GlesRenderer::Custom(const ShaderSource& sour
     }
   }
   if (c.failed) {
+    // Built one by one, none shared yet.
     for (GlProgram& p : c.programs) {
       if (p.id) glDeleteProgram(p.id);
       p = GlProgram{};
@@ -154,7 +171,7 @@ const GlesRenderer::CustomProgram* GlesRenderer::Custom(const ShaderSource& sour
     for (const ShaderSource::Property& p : source.properties) {
       c.units.push_back(p.kind == ShaderSource::Property::Kind::Texture ? unit++ : -1);
     }
-    for (int v = 0; v < variants; ++v) {
+    for (int v = 0; v < programs; ++v) {
       glUseProgram(c.programs[v].id);
       for (size_t i = 0; i < source.properties.size(); ++i) {
         const GLint loc = glGetUniformLocation(c.programs[v].id, source.properties[i].name.c_str());
@@ -164,9 +181,19 @@ const GlesRenderer::CustomProgram* GlesRenderer::Custom(const ShaderSource& sour
     }
     glUseProgram(0);
     currentProgram_ = 0;
+    // Slots 0 and 1 are the variants, 2 the plain form; missing ones stand in
+    // for each other.
+    if (plain && variants == 1) {
+      c.programs[2] = c.programs[1];
+      c.locations[2] = c.locations[1];
+    }
     if (variants == 1) {
       c.programs[1] = c.programs[0];
       c.locations[1] = c.locations[0];
+    }
+    if (!plain) {
+      c.programs[2] = c.programs[0];
+      c.locations[2] = c.locations[0];
     }
   }
   custom_.push_back(std::move(c));
@@ -374,7 +401,7 @@ void GlesRenderer::DrawItem(const RenderFrame::Draw& d, const RenderFrame::Camer
   const CustomProgram* custom = d.shader ? Custom(*d.shader) : nullptr;
   if (custom && custom->failed) custom = nullptr;
   const GlProgram* p = &shaders_.unlitColor;
-  const int variant = d.variant == 1 ? 1 : 0;
+  const int variant = d.variant == 1 || d.variant == 2 ? d.variant : 0;
   if (custom) {
     p = &custom->programs[variant];
   } else if (!d.shader) {

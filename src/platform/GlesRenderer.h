@@ -75,14 +75,14 @@ class GlesRenderer : public RenderBackend {
   GpuCache& cache() { return *cache_; }
 
  private:
-  // The programs of one registered shader (two with a variant switch) and
-  // the uniform locations of its properties.
+  // The programs of one registered shader (its variants and its plain form)
+  // and the uniform locations of its properties.
   struct CustomProgram {
     uint64_t serial = 0;
-    std::string name, fragment, vertex, define;
+    std::string name, fragment, vertex, define, plainDefine;
     std::vector<std::string> propertyNames;
-    GlProgram programs[2];
-    std::vector<GLint> locations[2];  // per program, per property
+    GlProgram programs[3];
+    std::vector<GLint> locations[3];  // per program, per property
     std::vector<GLint> units;      // per property: its texture unit, or -1
     bool failed = false;
   };

@@ -20,7 +20,8 @@ using Kind = ShaderSource::Property::Kind;
 // a base colour plus the pattern times an ink colour; with the boundary's
 // glow, each is melted into the background per vertex (the melt changes
 // slowly, over 32 units, and the mesh has a ring every 5). Per pixel there
-// is the pattern, the side and the glow left to find.
+// is the pattern, the side and the glow left to find; once a change of
+// colour has finished (SETTLED, most of a run), only the pattern.
 constexpr const char* kStageVertex = R"(
 layout(location = 0) in vec3 aPos;
 layout(location = 2) in vec2 aUv;
@@ -34,12 +35,16 @@ uniform vec4 _SecondaryColor;
 uniform float _SeparationPosition;
 uniform float _Threshold;
 out vec2 vUv;
+#if SETTLED
+out vec3 vBaseB, vInkB;
+#else
 #if DISSOLVE
 out vec2 vRawUv;
 #else
 out float vZ;
 #endif
 out vec3 vBaseA, vInkA, vBaseB, vInkB, vRim;
+#endif
 const float kFadeStart = 18.0;
 const float kFadeEnd = 50.0;
 // Near-black colours keep a grey pattern and edge, so a black stage still
@@ -48,6 +53,11 @@ vec3 Ink(vec3 c) { return c + max(0.0, 0.3 - max(c.r, max(c.g, c.b))); }
 void main() {
   vec3 world = (uModel * vec4(aPos, 1.0)).xyz;
   vUv = aUv * uMainSt.xy + uMainSt.zw;
+  float fade = 1.0 - smoothstep(kFadeStart, kFadeEnd, length(world - uCamPos));
+  vec3 grey = vec3(max(uBackground.r, max(uBackground.g, uBackground.b)));
+  vBaseB = mix(grey, _SecondaryColor.rgb * 0.1, fade);
+  vInkB = Ink(_SecondaryColor.rgb) * (0.35 + 0.9 * _SecondaryColor.a) * fade;
+#if !SETTLED
 #if DISSOLVE
   vRawUv = aUv;
   float rimOn = step(_Threshold, 0.995);
@@ -55,13 +65,10 @@ void main() {
   vZ = world.z;
   float rimOn = step(-14.9, _SeparationPosition) * step(_SeparationPosition, 14.9);
 #endif
-  float fade = 1.0 - smoothstep(kFadeStart, kFadeEnd, length(world - uCamPos));
-  vec3 grey = vec3(max(uBackground.r, max(uBackground.g, uBackground.b)));
   vBaseA = mix(grey, uColor.rgb * 0.1, fade);
   vInkA = Ink(uColor.rgb) * (0.35 + 0.9 * uColor.a) * fade;
-  vBaseB = mix(grey, _SecondaryColor.rgb * 0.1, fade);
-  vInkB = Ink(_SecondaryColor.rgb) * (0.35 + 0.9 * _SecondaryColor.a) * fade;
   vRim = Ink(_SecondaryColor.rgb) * (0.9 * rimOn * fade);
+#endif
   gl_Position = uMvp * vec4(aPos, 1.0);
 }
 )";
@@ -69,12 +76,16 @@ void main() {
 constexpr const char* kStageFragment = R"(
 precision highp float;
 in vec2 vUv;
+#if SETTLED
+in vec3 vBaseB, vInkB;
+#else
 #if DISSOLVE
 in vec2 vRawUv;
 #else
 in float vZ;
 #endif
 in vec3 vBaseA, vInkA, vBaseB, vInkB, vRim;
+#endif
 uniform sampler2D uMainTex;
 uniform sampler2D _DissolveTex;
 uniform float _SeparationPosition;
@@ -82,6 +93,9 @@ uniform float _Threshold;
 out vec4 fragColor;
 void main() {
   float pattern = texture(uMainTex, vUv).r;
+#if SETTLED
+  fragColor = vec4(vBaseB + vInkB * pattern, 1.0);
+#else
 #if DISSOLVE
   float m = texture(_DissolveTex, vRawUv).r * 0.98 + 0.01;
   bool revealed = m <= _Threshold;
@@ -95,6 +109,7 @@ void main() {
 #endif
   vec3 rgb = revealed ? vBaseB + vInkB * pattern : vBaseA + vInkA * pattern;
   fragColor = vec4(rgb + vRim * rim, 1.0);
+#endif
 }
 )";
 
@@ -131,7 +146,7 @@ void main() {
 )";
 
 // Both read the same properties; the pattern switch picks the dissolve program.
-ShaderSource TwoColour(std::string_view name, const char* fragment, const char* vertex = "") {
+ShaderSource TwoColour(std::string_view name, const char* fragment, const char* vertex = "", bool plain = false) {
   ShaderSource s;
   s.name = std::string(name);
   s.fragment = fragment;
@@ -145,6 +160,13 @@ ShaderSource TwoColour(std::string_view name, const char* fragment, const char* 
   };
   s.variantDefine = "DISSOLVE";
   s.variantProperty = "_SeparationPattern";
+  if (plain) {
+    // Finished: a sweep at its far end (15) or a dissolve past its last
+    // level (0.99) and its glow (0.995) shows the new colour everywhere.
+    s.plainDefine = "SETTLED";
+    s.plainWhen[0] = {"_SeparationPosition", 14.95f};
+    s.plainWhen[1] = {"_Threshold", 0.996f};
+  }
   s.opaque = true;
   return s;
 }
@@ -152,7 +174,7 @@ ShaderSource TwoColour(std::string_view name, const char* fragment, const char* 
 }  // namespace
 
 void RegisterGameShaders(ShaderRegistry& registry) {
-  registry.Register(TwoColour(kStage, kStageFragment, kStageVertex));
+  registry.Register(TwoColour(kStage, kStageFragment, kStageVertex, true));
   registry.Register(TwoColour(kTitleBackground, kTitleBackgroundFragment));
 }
 

@@ -310,6 +310,39 @@ void main() { fragColor = vec4(vTint, 1.0); }
   EXPECT_GT(Showing(Frame("vertex-green"), kGreen), 0.95f);
 }
 
+// The plain form is its own program, built with its define (and the
+// variant's at 0).
+TEST_F(ShaderTest, AShadersPlainFormDrawsWithItsOwnProgram) {
+  ShaderSource s;
+  s.name = "Test/Plain";
+  s.fragment = R"(
+precision highp float;
+out vec4 fragColor;
+void main() {
+#if DONE
+  fragColor = vec4(0.0, 0.0, 1.0 - float(SECOND), 1.0);
+#elif SECOND
+  fragColor = vec4(0.0, 1.0, 0.0, 1.0);
+#else
+  fragColor = vec4(1.0, 0.0, 0.0, 1.0);
+#endif
+}
+)";
+  s.variantDefine = "SECOND";
+  s.variantProperty = "_Second";
+  s.plainDefine = "DONE";
+  s.plainWhen[1] = {"_Level", 1};
+  s.opaque = true;
+  engine.shaders().Register(s);
+  auto m = std::make_shared<Material>("Test/Plain", "plain");
+  Load(m, assets.quadMesh);
+  EXPECT_GT(Showing(Frame("plain-first"), kRed), 0.95f);
+  m->SetInt("_Second", 1);
+  EXPECT_GT(Showing(Frame("plain-second"), kGreen), 0.95f);
+  m->SetFloat("_Level", 1);
+  EXPECT_GT(Showing(Frame("plain-done"), kBlue), 0.95f);
+}
+
 TEST_F(ShaderTest, AShaderThatDoesNotCompileDrawsAsAPlainColourAndSaysSoOnce) {
   ShaderSource s;
   s.name = "Test/Broken";
