@@ -33,6 +33,24 @@ void Uniform(GLint loc, const Vec4& v) {
   if (loc >= 0) glUniform4f(loc, v.x, v.y, v.z, v.w);
 }
 
+// The octagon around the unit circle, in the square's coordinates.
+constexpr float kTan22 = 0.41421356f;
+constexpr Vec2 kOctagon[8] = {{1, kTan22},   {kTan22, 1},   {-kTan22, 1}, {-1, kTan22},
+                              {-1, -kTan22}, {-kTan22, -1}, {kTan22, -1}, {1, -kTan22}};
+
+// Whether a sprite of these half extents (world units) at `at` covers more
+// than about 40 x 40 pixels of the camera's viewport: past that, the pixels
+// an octagon saves outweigh its four more triangles.
+bool LargeOnScreen(const RenderFrame::CameraPass& pass, const Vec3& at, float halfWidth, float halfLength) {
+  const Mat4& vp = pass.viewProjection;
+  const float w = vp[0][3] * at.x + vp[1][3] * at.y + vp[2][3] * at.z + vp[3][3];
+  if (!(w > 1e-4f)) return false;
+  // The projection's vertical scale: the length of the matrix's second row.
+  const float yScale = std::sqrt(vp[0][1] * vp[0][1] + vp[1][1] * vp[1][1] + vp[2][1] * vp[2][1]);
+  const float pixels = yScale / w * 0.5f * static_cast<float>(pass.viewportHeight);
+  return 4.0f * halfWidth * halfLength * pixels * pixels > 1600.0f;
+}
+
 std::shared_ptr<Texture> MakeDot() {
   constexpr int N = 32;
   auto t = std::make_shared<Texture>("ParticleDot", N, N);
@@ -582,11 +600,19 @@ void GlesRenderer::DrawParticles(const RenderFrame& frame, const RenderFrame::Ca
         }
       }
       const uint32_t base = static_cast<uint32_t>(vertices_.size());
-      put(head - across, uvOffset.x, uvOffset.y + uvScale.y, c, keep);
-      put(head + across, uvOffset.x + uvScale.x, uvOffset.y + uvScale.y, c, keep);
-      put(tail + across, uvOffset.x + uvScale.x, uvOffset.y, c, keep);
-      put(tail - across, uvOffset.x, uvOffset.y, c, keep);
-      quad(base);
+      if (!own && LargeOnScreen(pass, p.position, glm::length(across), 0.5f * glm::length(head - tail))) {
+        // The soft dot is round: a large one is drawn as the octagon around
+        // its circle, a sixth fewer pixels than the square.
+        const Vec3 centre = (head + tail) * 0.5f, along = (head - tail) * 0.5f;
+        for (const Vec2& k : kOctagon) put(centre + across * k.x + along * k.y, 0.5f + 0.5f * k.x, 0.5f + 0.5f * k.y, c, keep);
+        for (uint32_t k = 1; k < 7; ++k) indices_.insert(indices_.end(), {base, base + k, base + k + 1});
+      } else {
+        put(head - across, uvOffset.x, uvOffset.y + uvScale.y, c, keep);
+        put(head + across, uvOffset.x + uvScale.x, uvOffset.y + uvScale.y, c, keep);
+        put(tail + across, uvOffset.x + uvScale.x, uvOffset.y, c, keep);
+        put(tail - across, uvOffset.x, uvOffset.y, c, keep);
+        quad(base);
+      }
       ++stats_.particles;
     }
   }

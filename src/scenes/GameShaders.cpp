@@ -36,7 +36,7 @@ uniform float _SeparationPosition;
 uniform float _Threshold;
 out vec2 vUv;
 #if SETTLED
-out vec3 vBaseB, vInkB;
+out float vFade;
 #else
 #if DISSOLVE
 out vec2 vRawUv;
@@ -55,9 +55,11 @@ void main() {
   vUv = aUv * uMainSt.xy + uMainSt.zw;
   float fade = 1.0 - smoothstep(kFadeStart, kFadeEnd, length(world - uCamPos));
   vec3 grey = vec3(max(uBackground.r, max(uBackground.g, uBackground.b)));
+#if SETTLED
+  vFade = fade;
+#else
   vBaseB = mix(grey, _SecondaryColor.rgb * 0.1, fade);
   vInkB = Ink(_SecondaryColor.rgb) * (0.35 + 0.9 * _SecondaryColor.a) * fade;
-#if !SETTLED
 #if DISSOLVE
   vRawUv = aUv;
   float rimOn = step(_Threshold, 0.995);
@@ -77,7 +79,9 @@ constexpr const char* kStageFragment = R"(
 precision highp float;
 in vec2 vUv;
 #if SETTLED
-in vec3 vBaseB, vInkB;
+in float vFade;
+uniform vec4 _SecondaryColor;
+uniform vec4 uBackground;
 #else
 #if DISSOLVE
 in vec2 vRawUv;
@@ -94,7 +98,12 @@ out vec4 fragColor;
 void main() {
   float pattern = texture(uMainTex, vUv).r;
 #if SETTLED
-  fragColor = vec4(vBaseB + vInkB * pattern, 1.0);
+  // One colour over the whole surface: its parts come from the uniforms,
+  // only the melt from the vertices.
+  vec3 grey = vec3(max(uBackground.r, max(uBackground.g, uBackground.b)));
+  vec3 c = _SecondaryColor.rgb;
+  vec3 ink = (c + max(0.0, 0.3 - max(c.r, max(c.g, c.b)))) * (0.35 + 0.9 * _SecondaryColor.a);
+  fragColor = vec4(grey + vFade * (c * 0.1 - grey + ink * pattern), 1.0);
 #else
 #if DISSOLVE
   float m = texture(_DissolveTex, vRawUv).r * 0.98 + 0.01;
