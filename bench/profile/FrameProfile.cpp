@@ -14,6 +14,8 @@
 //   --warmup N       frames stepped and drawn before measuring (default 300)
 //   --frames N       measured frames (default 120)
 //   --without CLASS  draw each frame without one class (bench/FrameFilter.h)
+//   --no-steer       hold the device level instead of tilting left and right
+//                    every 90 frames (a run that meets a laser: the results)
 //   --classes        list the classes of the last frame
 //   --dump DIR       also write each measured frame to DIR/NNNN.png (looks
 //                    compared over many frames; not for timing)
@@ -54,7 +56,7 @@ double ProcessCpuMs() {
 int Usage() {
   std::fprintf(stderr,
                "usage: nt_frame_profile [--scene NAME] [--screen WxH] [--warmup N] [--frames N] [--without CLASS] "
-               "[--classes] [--malloc-sites] [--dump DIR]\n");
+               "[--no-steer] [--classes] [--malloc-sites] [--dump DIR]\n");
   return 2;
 }
 
@@ -63,7 +65,7 @@ int Usage() {
 int main(int argc, char** argv) {
   std::string scene = "InGameDense", without, dump;
   int width = 888, height = 500, warmup = 300, frames = 120;
-  bool listClasses = false, mallocSites = false;
+  bool listClasses = false, mallocSites = false, steer = true;
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
     const bool hasValue = i + 1 < argc;
@@ -77,6 +79,8 @@ int main(int argc, char** argv) {
       frames = std::atoi(argv[++i]);
     } else if (a == "--without" && hasValue) {
       without = argv[++i];
+    } else if (a == "--no-steer") {
+      steer = false;
     } else if (a == "--classes") {
       listClasses = true;
     } else if (a == "--dump" && hasValue) {
@@ -116,7 +120,7 @@ int main(int argc, char** argv) {
   int64_t frame = 0;
   auto step = [&] {
     // Tilt left and right every 90 frames, as the window benchmark's script.
-    const float x = (frame / 90) % 2 ? 0.35f : -0.35f;
+    const float x = !steer ? 0.0f : (frame / 90) % 2 ? 0.35f : -0.35f;
     engine.input().SetAcceleration({x, 0, -0.9f});
     engine.Step(1.0f / 60);
     ++frame;
