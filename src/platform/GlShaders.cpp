@@ -33,14 +33,31 @@ void main() {
 }
 )";
 
+// The unlit built-ins: "_Color" times the vertex colour, premultiplied per
+// vertex; per pixel only the texture is left.
+constexpr const char* kUnlitVertex = R"(#version 300 es
+layout(location = 0) in vec3 aPos;
+layout(location = 2) in vec2 aUv;
+layout(location = 3) in vec4 aColor;
+uniform mat4 uMvp;
+uniform vec4 uMainSt;
+uniform vec4 uColor;
+out vec2 vUv;
+out vec4 vColor;
+void main() {
+  vec4 c = uColor * aColor;
+  vColor = vec4(c.rgb * c.a, c.a);
+  vUv = aUv * uMainSt.xy + uMainSt.zw;
+  gl_Position = uMvp * vec4(aPos, 1.0);
+}
+)";
+
 constexpr const char* kUnlitColorFragment = R"(#version 300 es
 precision highp float;
 in vec4 vColor;
-uniform vec4 uColor;
 out vec4 fragColor;
 void main() {
-  vec4 c = uColor * vColor;
-  fragColor = vec4(c.rgb * c.a, c.a);
+  fragColor = vColor;
 }
 )";
 
@@ -49,11 +66,10 @@ precision highp float;
 in vec2 vUv;
 in vec4 vColor;
 uniform sampler2D uMainTex;
-uniform vec4 uColor;
 out vec4 fragColor;
 void main() {
-  vec4 c = texture(uMainTex, vUv) * uColor * vColor;
-  fragColor = vec4(c.rgb * c.a, c.a);
+  vec4 t = texture(uMainTex, vUv);
+  fragColor = vec4(t.rgb * t.a, t.a) * vColor;
 }
 )";
 
@@ -167,16 +183,30 @@ void main() {
 )";
 
 // A line strip: V runs across it (0 one edge, 1 the other); a bright core
-// with soft edges.
+// with soft edges. The colour is premultiplied per vertex.
+constexpr const char* kLineVertex = R"(#version 300 es
+layout(location = 0) in vec3 aPos;
+layout(location = 2) in vec2 aUv;
+layout(location = 3) in vec4 aColor;
+uniform mat4 uMvp;
+out float vAcross;
+out vec3 vLight;
+void main() {
+  vAcross = aUv.y * 2.0 - 1.0;
+  vLight = aColor.rgb * aColor.a;
+  gl_Position = uMvp * vec4(aPos, 1.0);
+}
+)";
+
 constexpr const char* kLineFragment = R"(#version 300 es
 precision highp float;
-in vec2 vUv;
-in vec4 vColor;
+in float vAcross;
+in vec3 vLight;
 out vec4 fragColor;
 void main() {
-  float across = 1.0 - abs(vUv.y * 2.0 - 1.0);
+  float across = 1.0 - abs(vAcross);
   float glow = across * across * (3.0 - 2.0 * across);
-  fragColor = vec4(vColor.rgb * vColor.a * glow, 0.0);
+  fragColor = vec4(vLight * glow, 0.0);
 }
 )";
 
@@ -203,9 +233,22 @@ void main() {
 )";
 
 
-// uParams: x 1 for a radial fill, y its amount (0..1), clockwise from the
-// bottom.
+// Software rasterisers run both sides of a branch: radial fills (uParams.y
+// their amount, 0..1, clockwise from the bottom) have their own program, so
+// that plain images pay for no angle.
 constexpr const char* kUiImageFragment = R"(#version 300 es
+precision highp float;
+in vec2 vUv;
+in vec4 vColor;
+uniform sampler2D uMainTex;
+out vec4 fragColor;
+void main() {
+  vec4 c = texture(uMainTex, vUv) * vColor;
+  fragColor = vec4(c.rgb * c.a, c.a);
+}
+)";
+
+constexpr const char* kUiImageRadialFragment = R"(#version 300 es
 precision highp float;
 in vec2 vUv;
 in vec4 vColor;
@@ -213,11 +256,9 @@ uniform sampler2D uMainTex;
 uniform vec4 uParams;
 out vec4 fragColor;
 void main() {
-  if (uParams.x > 0.5) {
-    vec2 d = vUv - vec2(0.5);
-    float turn = atan(-d.x, -d.y) / 6.2831853 + 0.5;
-    if (turn > uParams.y) discard;
-  }
+  vec2 d = vUv - vec2(0.5);
+  float turn = atan(-d.x, -d.y) / 6.2831853 + 0.5;
+  if (turn > uParams.y) discard;
   vec4 c = texture(uMainTex, vUv) * vColor;
   fragColor = vec4(c.rgb * c.a, c.a);
 }
@@ -225,7 +266,7 @@ void main() {
 
 // Signed-distance text: 0.5 is the outline. uColor2 is the glow colour
 // (its alpha the strength); uParams.x the glow's reach (0..1 of the field's
-// spread).
+// spread). Texts without a glow have their own program.
 constexpr const char* kUiTextFragment = R"(#version 300 es
 precision highp float;
 in vec2 vUv;
@@ -243,6 +284,20 @@ void main() {
   float glow = g * g * clamp(uColor2.a, 0.0, 1.0);
   vec3 rgb = vColor.rgb * fill + uColor2.rgb * glow * (1.0 - fill);
   fragColor = vec4(rgb, fill + glow * (1.0 - fill));
+}
+)";
+
+constexpr const char* kUiTextPlainFragment = R"(#version 300 es
+precision highp float;
+in vec2 vUv;
+in vec4 vColor;
+uniform sampler2D uMainTex;
+out vec4 fragColor;
+void main() {
+  float d = texture(uMainTex, vUv).r;
+  float w = max(fwidth(d) * 0.7, 0.002);
+  float fill = smoothstep(0.5 - w, 0.5 + w, d) * vColor.a;
+  fragColor = vec4(vColor.rgb * fill, fill);
 }
 )";
 
@@ -324,20 +379,22 @@ bool GlShaders::MakeMeshProgram(GlProgram& p, const std::string& name, const std
 }
 
 bool GlShaders::Build(std::string* error) {
-  return Make(unlitColor, "Unlit/Color", kMeshVertex, kUnlitColorFragment, error) &&
-         Make(unlitTexture, "Unlit/Texture", kMeshVertex, kUnlitTextureFragment, error) &&
+  return Make(unlitColor, "Unlit/Color", kUnlitVertex, kUnlitColorFragment, error) &&
+         Make(unlitTexture, "Unlit/Texture", kUnlitVertex, kUnlitTextureFragment, error) &&
          Make(additiveTint, "Additive/Tint", kAdditiveTintVertex, kAdditiveTintFragment, error) &&
          Make(additiveTintPlain, "Additive/Tint (plain)", kAdditiveTintVertex, kAdditiveTintPlainFragment, error) &&
          Make(particles, "Particles", kParticleVertex, kParticleFragment, error) &&
          Make(particlesDot, "Particles (dot)", kParticleVertex, kParticleDotFragment, error) &&
-         Make(line, "Line/Additive", kStreamVertex, kLineFragment, error) &&
+         Make(line, "Line/Additive", kLineVertex, kLineFragment, error) &&
          Make(blit, "Blit", kBlitVertex, kBlitFragment, error) &&
          Make(uiImage, "UI/Image", kStreamVertex, kUiImageFragment, error) &&
-         Make(uiText, "UI/GlowText", kStreamVertex, kUiTextFragment, error);
+         Make(uiImageRadial, "UI/Image (radial)", kStreamVertex, kUiImageRadialFragment, error) &&
+         Make(uiText, "UI/GlowText", kStreamVertex, kUiTextFragment, error) &&
+         Make(uiTextPlain, "UI/GlowText (no glow)", kStreamVertex, kUiTextPlainFragment, error);
 }
 
 void GlShaders::Release() {
-  for (GlProgram* p : {&unlitColor, &unlitTexture, &additiveTint, &additiveTintPlain, &particles, &particlesDot, &line, &blit, &uiImage, &uiText}) {
+  for (GlProgram* p : {&unlitColor, &unlitTexture, &additiveTint, &additiveTintPlain, &particles, &particlesDot, &line, &blit, &uiImage, &uiImageRadial, &uiText, &uiTextPlain}) {
     if (p->id) glDeleteProgram(p->id);
     *p = GlProgram{};
   }

@@ -47,7 +47,7 @@ class GlShaders {
                               const std::string& vertex, const std::string& defines, std::string* error);
 
   GlProgram unlitColor, unlitTexture, additiveTint, additiveTintPlain;
-  GlProgram particles, particlesDot, line, blit, uiImage, uiText;
+  GlProgram particles, particlesDot, line, blit, uiImage, uiImageRadial, uiText, uiTextPlain;
 
  private:
   static bool Link(GlProgram& p, const std::string& name, const char* vertex, const char* fragment,

@@ -47,11 +47,15 @@ void UiRenderer::Use(const Batch& batch) {
 
 void UiRenderer::Flush() {
   if (indices_.empty()) return;
-  const GlProgram& p = batch_.text ? shaders_->uiText : shaders_->uiImage;
+  // A glow of no strength, or a fill that is not radial, draws with the
+  // program that leaves it out.
+  const bool extra = batch_.text ? batch_.glow.w > 0 : batch_.params.x > 0.5f;
+  const GlProgram& p = batch_.text ? (extra ? shaders_->uiText : shaders_->uiTextPlain)
+                                   : (extra ? shaders_->uiImageRadial : shaders_->uiImage);
   glUseProgram(p.id);
   glUniformMatrix4fv(p.uMvp, 1, GL_FALSE, projection_);
-  glUniform4f(p.uParams, batch_.params.x, batch_.params.y, batch_.params.z, batch_.params.w);
-  if (batch_.text) glUniform4f(p.uColor2, batch_.glow.x, batch_.glow.y, batch_.glow.z, batch_.glow.w);
+  if (extra) glUniform4f(p.uParams, batch_.params.x, batch_.params.y, batch_.params.z, batch_.params.w);
+  if (extra && batch_.text) glUniform4f(p.uColor2, batch_.glow.x, batch_.glow.y, batch_.glow.z, batch_.glow.w);
   glActiveTexture(GL_TEXTURE0 + kUnitMain);
   glBindTexture(GL_TEXTURE_2D, batch_.atlas ? cache_->Texture(*batch_.atlas) : batch_.texture);
   stream_->Upload(vertices_.data(), vertices_.size(), indices_.data(), indices_.size());

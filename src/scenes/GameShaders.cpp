@@ -19,7 +19,9 @@ using Kind = ShaderSource::Property::Kind;
 // across a triangle is worked out per vertex. Each side of the boundary is
 // a base colour plus the pattern times an ink colour; with the boundary's
 // glow, each is melted into the background per vertex (the melt changes
-// slowly, over 32 units, and the mesh has a ring every 5). Per pixel there
+// slowly, over 32 units, and the mesh has a ring every 5). Interpolating
+// more values costs llvmpipe less than working out fewer per pixel, even
+// from uniforms alone. Per pixel there
 // is the pattern, the side and the glow left to find; once a change of
 // colour has finished (SETTLED, most of a run), only the pattern.
 constexpr const char* kStageVertex = R"(
@@ -36,7 +38,7 @@ uniform float _SeparationPosition;
 uniform float _Threshold;
 out vec2 vUv;
 #if SETTLED
-out float vFade;
+out vec3 vBaseB, vInkB;
 #else
 #if DISSOLVE
 out vec2 vRawUv;
@@ -55,11 +57,9 @@ void main() {
   vUv = aUv * uMainSt.xy + uMainSt.zw;
   float fade = 1.0 - smoothstep(kFadeStart, kFadeEnd, length(world - uCamPos));
   vec3 grey = vec3(max(uBackground.r, max(uBackground.g, uBackground.b)));
-#if SETTLED
-  vFade = fade;
-#else
   vBaseB = mix(grey, _SecondaryColor.rgb * 0.1, fade);
   vInkB = Ink(_SecondaryColor.rgb) * (0.35 + 0.9 * _SecondaryColor.a) * fade;
+#if !SETTLED
 #if DISSOLVE
   vRawUv = aUv;
   float rimOn = step(_Threshold, 0.995);
@@ -79,9 +79,7 @@ constexpr const char* kStageFragment = R"(
 precision highp float;
 in vec2 vUv;
 #if SETTLED
-in float vFade;
-uniform vec4 _SecondaryColor;
-uniform vec4 uBackground;
+in vec3 vBaseB, vInkB;
 #else
 #if DISSOLVE
 in vec2 vRawUv;
@@ -98,12 +96,7 @@ out vec4 fragColor;
 void main() {
   float pattern = texture(uMainTex, vUv).r;
 #if SETTLED
-  // One colour over the whole surface: its parts come from the uniforms,
-  // only the melt from the vertices.
-  vec3 grey = vec3(max(uBackground.r, max(uBackground.g, uBackground.b)));
-  vec3 c = _SecondaryColor.rgb;
-  vec3 ink = (c + max(0.0, 0.3 - max(c.r, max(c.g, c.b)))) * (0.35 + 0.9 * _SecondaryColor.a);
-  fragColor = vec4(grey + vFade * (c * 0.1 - grey + ink * pattern), 1.0);
+  fragColor = vec4(vBaseB + vInkB * pattern, 1.0);
 #else
 #if DISSOLVE
   float m = texture(_DissolveTex, vRawUv).r * 0.98 + 0.01;
