@@ -200,6 +200,22 @@ std::shared_ptr<Texture> TunnelTexture(const Texture& grid) {
   return t;
 }
 
+// Closes a tube's far end (its last ring) with a disc. The tunnel then
+// covers every pixel its camera sees, so the camera need not clear its
+// picture first: the disc lies past the end of the melt into the
+// background, so it shows the background's grey like the tube's far end.
+void CloseFarEnd(Mesh& m, int segments) {
+  const uint32_t ring = static_cast<uint32_t>(m.vertices.size()) - static_cast<uint32_t>(segments + 1);
+  const uint32_t centre = static_cast<uint32_t>(m.vertices.size());
+  const Vec3& edge = m.vertices[ring];
+  m.vertices.emplace_back(0, 0, edge.z);
+  m.normals.emplace_back(0, 0, -1);
+  m.uvs.push_back(m.uvs[ring]);
+  // Facing back along the axis, at the camera.
+  for (uint32_t s = 0; s < static_cast<uint32_t>(segments); ++s) m.indices.insert(m.indices.end(), {centre, ring + s + 1, ring + s});
+  m.MarkChanged();
+}
+
 // Turns a tube's UVs so that U runs along its length (the direction the
 // scrollers move in X) and V around it.
 void SwapUv(Mesh& m) {
@@ -471,6 +487,7 @@ void GameAssets::BuildMeshes() {
   tunnelMesh = mesh::Tube(tube);
   tunnelMesh->name = "Tunnel";
   SwapUv(*tunnelMesh);
+  CloseFarEnd(*tunnelMesh, tube.segments);
 
   mesh::TubeSpec binary;
   binary.radius = 0.96f;

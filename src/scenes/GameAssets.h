@@ -6,8 +6,8 @@
 // ResetSharedMaterials()).
 //
 // Sizes, in local units (objects scale them):
-//   tunnelMesh      open tube around the z axis, radius 1, z from -20 to 40,
-//                   seen from inside; U runs along z, once every 16 units
+//   tunnelMesh      tube around the z axis, radius 1, z from -20 to 40, seen
+//                   from inside, closed at its far end (a disc at z 40); U runs along z, once every 16 units
 //                   (3.75 times), V repeats 4 times around, so scrolled
 //                   offsets wrap seamlessly at whole numbers
 //   binaryTubeMesh  the same kind of tube, radius 0.96, z from 20 to 40 (the

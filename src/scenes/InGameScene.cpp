@@ -220,6 +220,9 @@ struct InGame {
     auto* cam = camObject->AddComponent<Camera>();
     mainCamera = cam;
     cam->backgroundColor = kBackground;
+    // The tunnel, closed at its far end, covers the whole picture: clearing
+    // its colour first would be work nobody sees (only depth is cleared).
+    cam->clearColor = false;
     cam->nearClip = 0.05f;
     cam->farClip = 80;
     cam->targetTexture = assets.renderTextureInGame;
