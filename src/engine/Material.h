@@ -33,6 +33,9 @@ class Material {
   // side is never shaded). Faces are wound counter-clockwise seen from the
   // side their normals point to.
   bool cullBackFaces = false;
+  // Drawn whatever the depth buffer holds, writing its own depth: a backdrop
+  // drawn first lays the depth for everything after it (see Camera::clearDepth).
+  bool depthAlways = false;
 
   void SetColor(int id, const Color& c);
   void SetFloat(int id, float v);

@@ -148,6 +148,7 @@ void RenderFrameBuilder::GatherDraws(const ShaderRegistry& shaders) {
     d.model = r->transform().localToWorldMatrix();
     d.queue = m ? m->renderQueue : 2000;
     d.cullBackFaces = m && m->cullBackFaces;
+    d.depthAlways = m && m->depthAlways;
     d.color = m ? Clamped(m->HasProperty(Material::kColor) ? m->GetColor(Material::kColor) : kWhite) : Vec4(1);
     d.shader = m ? shaders.Find(m->shader) : nullptr;
     d.builtin = m && !d.shader ? shaders::BuiltinFor(m->shader) : shaders::Builtin::UnlitColor;
@@ -191,6 +192,7 @@ void RenderFrameBuilder::DescribeCamera(const Camera& camera, RenderFrame& out) 
   pass.viewportWidth = camera.targetTexture ? camera.targetTexture->width() : out.screenWidth;
   pass.viewportHeight = camera.targetTexture ? camera.targetTexture->height() : out.screenHeight;
   pass.clearColor = camera.clearColor;
+  pass.clearDepth = camera.clearDepth || camera.clearColor;
   pass.background = Clamped(camera.backgroundColor);
   pass.background.w = 1;
   pass.cullingMask = camera.cullingMask;

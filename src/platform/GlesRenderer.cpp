@@ -255,13 +255,14 @@ void GlesRenderer::SetBlend(Blend mode) {
   }
 }
 
-void GlesRenderer::SetDepth(bool test, bool write) {
-  const int code = (test ? 1 : 0) | (write ? 2 : 0);
+void GlesRenderer::SetDepth(bool test, bool write, bool always) {
+  const int code = (test ? 1 : 0) | (write ? 2 : 0) | (always ? 4 : 0);
   if (depth_ == code) return;
   depth_ = code;
   if (test) {
+    // Always passing still writes (a disabled test would not).
     glEnable(GL_DEPTH_TEST);
-    glDepthFunc(GL_LEQUAL);
+    glDepthFunc(always ? GL_ALWAYS : GL_LEQUAL);
   } else {
     glDisable(GL_DEPTH_TEST);
   }
@@ -350,14 +351,14 @@ void GlesRenderer::DrawCamera(const RenderFrame& frame, const RenderFrame::Camer
     } else {
       BindScreen(pass.clearColor);
     }
-    GLbitfield bits = GL_DEPTH_BUFFER_BIT;
+    GLbitfield bits = pass.clearDepth ? GL_DEPTH_BUFFER_BIT : 0;
     if (pass.clearColor) {
       glClearColor(pass.background.x, pass.background.y, pass.background.z, 1.0f);
       bits |= GL_COLOR_BUFFER_BIT;
     }
     glDepthMask(GL_TRUE);
     depth_ = -1;
-    glClear(bits);
+    if (bits) glClear(bits);
   }
 
   if (pass.hasContent) {
@@ -454,7 +455,7 @@ void GlesRenderer::DrawItem(const RenderFrame::Draw& d, const RenderFrame::Camer
   glBindTexture(GL_TEXTURE_2D, main ? main : cache_->white());
 
   SetBlend(d.blend);
-  SetDepth(true, d.depthWrite);
+  SetDepth(true, d.depthWrite, d.depthAlways);
   SetCull(d.cullBackFaces);
   glBindVertexArray(mesh->vao);
   glDrawElements(GL_TRIANGLES, mesh->indexCount, GL_UNSIGNED_INT, nullptr);

@@ -98,7 +98,7 @@ class GlesRenderer : public RenderBackend {
   void Blit(const GlTarget& source, GLuint destFbo, int width, int height);
   void UseProgram(const GlProgram& p);
   void SetBlend(RenderFrame::Blend mode);
-  void SetDepth(bool test, bool write);
+  void SetDepth(bool test, bool write, bool always = false);
   void SetCull(bool back);
 
   GlShaders shaders_;

@@ -607,6 +607,11 @@ void GameAssets::ResetSharedMaterials() {
   *stageMaterial = *NewMaterial(shaders::kStage);
   stageMaterial->name = "StageMaterial";
   stageMaterial->SetMainTexture(tunnelTexture);
+  // The tunnel is the run's backdrop: drawn first and whatever the depth
+  // buffer holds, it lays the depth for everything inside it, so its camera
+  // clears nothing.
+  stageMaterial->renderQueue = 1000;
+  stageMaterial->depthAlways = true;
 
   *titleBackgroundMaterial = *NewMaterial(shaders::kTitleBackground);
   titleBackgroundMaterial->name = "TitleBackgroundMaterial";

@@ -220,9 +220,11 @@ struct InGame {
     auto* cam = camObject->AddComponent<Camera>();
     mainCamera = cam;
     cam->backgroundColor = kBackground;
-    // The tunnel, closed at its far end, covers the whole picture: clearing
-    // its colour first would be work nobody sees (only depth is cleared).
+    // The tunnel, closed at its far end, covers the whole picture and lays
+    // its depth (see the stage material): clearing either first would be
+    // work nobody sees.
     cam->clearColor = false;
+    cam->clearDepth = false;
     cam->nearClip = 0.05f;
     cam->farClip = 80;
     cam->targetTexture = assets.renderTextureInGame;

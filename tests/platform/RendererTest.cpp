@@ -478,6 +478,43 @@ TEST_F(ShaderTest, ACameraThatKeepsWhatWasDrawnAddsToIt) {
   EXPECT_GT(Showing(image, kGreen, {0.48f, 0.45f, 0.52f, 0.55f}), 0.9f);
 }
 
+// A camera that clears nothing relies on its backdrop, drawn first whatever
+// the depth buffer holds: it lays the depth every frame, so what moved away
+// leaves nothing behind and what is in front still shows.
+TEST_F(ShaderTest, ABackdropLaysTheDepthForACameraThatClearsNothing) {
+  auto back = assets.NewMaterial(shaders::kUnlitColor);
+  back->SetColor(kBlue);
+  back->renderQueue = 1000;
+  back->depthAlways = true;
+  auto front = assets.NewMaterial(shaders::kUnlitColor);
+  front->SetColor(kGreen);
+  // Into a target that keeps its pixels between frames, copied to the screen.
+  auto target = std::make_shared<RenderTexture>("Kept", 320, 180);
+  Load(back, assets.quadMesh, {0, 0, 20}, {60, 40, 1}, [&](Scene& s) {
+    GameObject* o = s.CreateObject("Front");
+    o->transform().SetPosition({0, 0, 10});
+    o->transform().SetLocalScale({4, 4, 1});
+    o->AddComponent<MeshFilter>()->mesh = assets.quadMesh;
+    o->AddComponent<MeshRenderer>()->SetSharedMaterial(front);
+    auto* copy = s.CreateObject("Copy")->AddComponent<Camera>();
+    copy->depth = 1;
+    copy->clearColor = false;
+    copy->cullingMask = 0;
+    auto blit = std::make_shared<CommandBuffer>();
+    blit->AddBlit(target, nullptr);
+    copy->AddCommandBuffer(CameraEvent::AfterEverything, blit);
+  });
+  camera->targetTexture = target;
+  camera->clearColor = false;
+  camera->clearDepth = false;
+  const Region middle{0.45f, 0.45f, 0.55f, 0.55f};
+  const platform::Image first = Frame("backdrop-front");
+  EXPECT_GT(Showing(first, kGreen, middle), 0.95f);
+  EXPECT_GT(Showing(first, kBlue, {0, 0, 0.2f, 1}), 0.95f);
+  engine.scene()->Find("Front")->transform().SetPosition({100, 0, 10});
+  EXPECT_GT(Showing(Frame("backdrop-moved"), kBlue, middle), 0.95f);
+}
+
 TEST_F(ShaderTest, AnEmptySceneIsBlack) {
   engine.RegisterScene("Empty", [](Scene& s) { s.CreateObject("Nothing"); });
   engine.LoadScene("Empty");
