@@ -3,11 +3,12 @@
 // draw (bench/FrameFilter.h: the tunnel, the glow shells, the rings, each
 // particle system, the lines, the interface, the blit...). Per frame, in
 // CPU milliseconds of every thread (llvmpipe rasterises on its own):
-//   all_cpu_ms                     the whole frame
-//   <class>                        what removing the class saves
+//   all_cpu_ms                     the whole frame (median)
+//   <class>                        what removing the class saves (median)
 // and a table, largest first, on stdout. Differences are paired within each
-// frame, so a busy machine shifts them less than it shifts the totals; for
-// step-by-step decisions count instructions instead (bench/profile).
+// frame and the median taken, so a busy machine shifts them less than it
+// shifts the totals; for step-by-step decisions count instructions instead
+// (bench/profile).
 
 #include <benchmark/benchmark.h>
 #include <epoxy/gl.h>
@@ -82,12 +83,9 @@ void BM_FrameWithoutEachClass(benchmark::State& state) {
     glFinish();
   }
 
-  struct Saving {
-    double ms = 0;
-    int frames = 0;
-  };
-  std::map<std::string, Saving> savings;
-  double all = 0;
+  // Per class, what removing it saved in each frame (absent: nothing).
+  std::map<std::string, std::vector<double>> savings;
+  std::vector<double> all;
   RenderFrame filtered;
   for (auto _ : state) {
     state.PauseTiming();
@@ -97,7 +95,7 @@ void BM_FrameWithoutEachClass(benchmark::State& state) {
     fe->Render(engine);  // also binds the offscreen screen for the draws below
     glFinish();
     const double whole = ProcessCpuMs() - c0;
-    all += whole;
+    all.push_back(whole);
     state.PauseTiming();
     const RenderFrame& f = engine.DescribeFrame();
     for (const std::string& c : bench::FrameFilter::Classes(f)) {
@@ -105,30 +103,36 @@ void BM_FrameWithoutEachClass(benchmark::State& state) {
       const double t0 = ProcessCpuMs();
       fe->renderer().Render(filtered);
       glFinish();
-      Saving& s = savings[c];
-      s.ms += whole - (ProcessCpuMs() - t0);
-      ++s.frames;
+      std::vector<double>& s = savings[c];
+      s.resize(all.size() - 1, 0.0);  // frames it was missing from
+      s.push_back(whole - (ProcessCpuMs() - t0));
     }
     state.ResumeTiming();
   }
-  const double n = static_cast<double>(std::max<int64_t>(state.iterations(), 1));
-  state.counters["all_cpu_ms"] = all / n;
+  auto median = [](std::vector<double> v) {
+    if (v.empty()) return 0.0;
+    std::nth_element(v.begin(), v.begin() + static_cast<std::ptrdiff_t>(v.size() / 2), v.end());
+    return v[v.size() / 2];
+  };
+  const double whole = median(all);
+  state.counters["all_cpu_ms"] = whole;
   std::vector<std::pair<double, std::string>> rows;
-  for (const auto& [c, s] : savings) {
-    // Averaged over every frame: a class missing from some frames saves nothing there.
-    state.counters[c] = s.ms / n;
-    rows.emplace_back(s.ms / n, c);
+  for (auto& [c, s] : savings) {
+    s.resize(all.size(), 0.0);
+    const double saved = median(s);
+    state.counters[c] = saved;
+    rows.emplace_back(saved, c);
   }
   std::sort(rows.rbegin(), rows.rend());
-  std::printf("\n%dx%d: %.2f CPU ms a frame; removing each class saves\n", static_cast<int>(state.range(0)),
-              static_cast<int>(state.range(1)), all / n);
-  for (const auto& [ms, c] : rows) std::printf("  %7.2f ms  %5.1f %%  %s\n", ms, 100 * ms / (all / n), c.c_str());
+  std::printf("\n%dx%d: %.2f CPU ms a frame (median); removing each class saves\n", static_cast<int>(state.range(0)),
+              static_cast<int>(state.range(1)), whole);
+  for (const auto& [ms, c] : rows) std::printf("  %7.2f ms  %5.1f %%  %s\n", ms, 100 * ms / whole, c.c_str());
   PrefsStore::SetActive(nullptr);
 }
 BENCHMARK(BM_FrameWithoutEachClass)
     ->Args({888, 500})
     ->Args({1280, 720})
-    ->Iterations(60)
+    ->Iterations(120)
     ->Unit(benchmark::kMillisecond);
 
 }  // namespace

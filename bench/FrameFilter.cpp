@@ -69,7 +69,13 @@ void FrameFilter::Copy(const RenderFrame& frame, const std::string& without, Ren
     const RenderFrame::Range draws = pass.draws, lines = pass.lines, particles = pass.particles, blits = pass.blits;
     pass.draws.first = static_cast<uint32_t>(out.draws.size());
     for (uint32_t i = draws.first; i < draws.end(); ++i) {
-      if (DrawClass(frame.draws[i]) != without) out.draws.push_back(frame.draws[i]);
+      if (DrawClass(frame.draws[i]) != without) {
+        out.draws.push_back(frame.draws[i]);
+      } else if (frame.draws[i].depthAlways) {
+        // A backdrop that laid the picture and its depth: without it the
+        // camera clears them, as a camera without a backdrop would.
+        pass.clearColor = pass.clearDepth = true;
+      }
     }
     pass.draws.count = static_cast<uint32_t>(out.draws.size()) - pass.draws.first;
     pass.lines.first = static_cast<uint32_t>(out.lines.size());

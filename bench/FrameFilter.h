@@ -25,7 +25,8 @@ class FrameFilter {
 
   // `out` becomes `frame` without the items of class `without` (an unknown
   // class removes nothing). Removing the blits also leaves no fallback, so
-  // the screen is cleared instead of stretched over.
+  // the screen is cleared instead of stretched over; removing a backdrop
+  // (a draw that lays the depth) makes its camera clear instead.
   static void Copy(const RenderFrame& frame, const std::string& without, RenderFrame& out);
 
   static std::string DrawClass(const RenderFrame::Draw& d);
