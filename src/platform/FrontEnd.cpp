@@ -315,11 +315,17 @@ void FrontEnd::Pace(int targetFrameRate) {
       return;
     }
   }
-  if (!paced_ || now >= nextFrame_) {
-    // First paced frame, or a frame that ran late: the next one is a whole
-    // period away (no catching up with a burst of short frames).
+  // A steady cadence: a frame that runs a little late is made up by the
+  // next ones, so the rate holds at the target while frames cost less than
+  // a period on average. One that runs a whole period late (a stall, a
+  // debugger) starts the cadence afresh instead of a burst of short frames.
+  if (!paced_ || now >= nextFrame_ + period) {
     paced_ = true;
     nextFrame_ = now + period;
+    return;
+  }
+  if (now >= nextFrame_) {
+    nextFrame_ += period;
     return;
   }
   // Sleeping to the deadline wakes a few tens of microseconds late; spinning

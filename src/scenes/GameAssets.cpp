@@ -181,25 +181,6 @@ std::shared_ptr<Texture> GridTexture() {
   return t;
 }
 
-// The stage surface: eight grid tiles in a row along U, so one repeat spans
-// 16 units of tunnel with a cross line every 2. Four bytes a texel although
-// the shader reads only red: llvmpipe samples RGBA8 faster than R8.
-std::shared_ptr<Texture> TunnelTexture(const Texture& grid) {
-  constexpr int kTiles = 8;
-  const int w = grid.width(), h = grid.height();
-  const std::vector<uint8_t>& src = grid.pixels();
-  std::vector<uint8_t> px(static_cast<size_t>(w * kTiles * h * 4));
-  for (int y = 0; y < h; ++y) {
-    for (int tile = 0; tile < kTiles; ++tile) {
-      std::copy_n(src.begin() + static_cast<std::ptrdiff_t>(y * w * 4), w * 4,
-                  px.begin() + static_cast<std::ptrdiff_t>((y * w * kTiles + tile * w) * 4));
-    }
-  }
-  auto t = std::make_shared<Texture>("Tunnel", w * kTiles, h);
-  t->SetPixels(std::move(px));
-  return t;
-}
-
 // Closes a tube's far end (its last ring) with a disc. The tunnel then
 // covers every pixel its camera sees, so the camera need not clear its
 // picture first: the disc lies past the end of the melt into the
@@ -541,7 +522,6 @@ void GameAssets::BuildTextures() {
   gridTexture = GridTexture();
   circuitTexture = CircuitTexture();
   binaryTexture = BinaryTexture();
-  tunnelTexture = TunnelTexture(*gridTexture);
   particleTexture = RadialTexture("Particle", 64, 0.15f, 2.0f);
   particleTexture->mipmaps = false;
   glowTexture = RadialTexture("Glow", 128, 0.0f, 3.0f);
@@ -569,7 +549,8 @@ std::shared_ptr<Material> GameAssets::NewMaterial(std::string_view shader) const
   if (shader == shaders::kUnlitTexture) {
     m->SetMainTexture(gridTexture);
   } else if (shader == shaders::kStage || shader == shaders::kTitleBackground) {
-    m->SetMainTexture(shader == shaders::kStage ? gridTexture : circuitTexture);
+    // The stage surface works out its grid itself.
+    if (shader == shaders::kTitleBackground) m->SetMainTexture(circuitTexture);
     m->SetColor("_Color", kEmerald);
     m->SetColor("_SecondaryColor", kEmerald);
     m->SetInt("_SeparationPattern", 0);
@@ -606,7 +587,6 @@ void GameAssets::ResetSharedMaterials() {
   // Fresh values copied into the same objects, so every holder sees them.
   *stageMaterial = *NewMaterial(shaders::kStage);
   stageMaterial->name = "StageMaterial";
-  stageMaterial->SetMainTexture(tunnelTexture);
   // The tunnel is the run's backdrop: drawn first and whatever the depth
   // buffer holds, it lays the depth for everything inside it, so its camera
   // clears nothing.

@@ -56,8 +56,6 @@ class GameAssets {
 
   // Tiling surface patterns (grey on black; the shaders colour them).
   std::shared_ptr<Texture> gridTexture, circuitTexture, binaryTexture;
-  // The stage surface's pattern: eight grid tiles along U.
-  std::shared_ptr<Texture> tunnelTexture;
   // Soft round dot for particles and a wide soft glow for shells and auras.
   std::shared_ptr<Texture> particleTexture, glowTexture;
   // Single glowing "0" and "1" sprites for particles (white, alpha from the

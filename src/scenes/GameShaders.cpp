@@ -88,13 +88,33 @@ in float vZ;
 #endif
 in vec3 vBaseA, vInkA, vBaseB, vInkB, vRim;
 #endif
-uniform sampler2D uMainTex;
 uniform sampler2D _DissolveTex;
 uniform float _SeparationPosition;
 uniform float _Threshold;
 out vec4 fragColor;
+const float kPatternMean = 0.134;
+// The grid pattern of GameAssets' GridTexture (eight 128-texel tiles along
+// the tunnel), worked out here instead of fetched: llvmpipe pays more for a
+// filtered texel than for this arithmetic. Line edges are smoothed over a
+// pixel's footprint, and where a pixel spans many texels (the far tunnel)
+// the pattern settles to its mean, as a mipmap would.
+float Pattern(vec2 uv) {
+  vec2 t = uv * vec2(1024.0, 128.0);
+  vec2 p = mod(t, 128.0);
+  vec2 e = min(p, 128.0 - p);
+  float d = min(e.x, e.y);
+  vec2 c = abs(p - 64.0);
+  float dc = min(c.x, c.y);
+  float footprint = max(fwidth(t.x), fwidth(t.y));
+  float w = max(footprint, 1.0);
+  float core = clamp((1.5 - d) / w + 0.5, 0.0, 1.0);
+  float line = mix(exp(-max(d - 1.5, 0.0) * 0.35) * 0.55, 1.0, core);
+  float centre = 0.35 * clamp((0.8 - dc) / w + 0.5, 0.0, 1.0);
+  float v = min(max(line, centre) + 0.04, 1.0);
+  return mix(v, kPatternMean, clamp((footprint - 3.0) * 0.125, 0.0, 1.0));
+}
 void main() {
-  float pattern = texture(uMainTex, vUv).r;
+  float pattern = Pattern(vUv);
 #if SETTLED
   fragColor = vec4(vBaseB + vInkB * pattern, 1.0);
 #else

@@ -133,7 +133,6 @@ TEST(GameAssetsTest, SharedMaterialsCarryTheirShadersAndReset) {
   EXPECT_EQ(a.glowTextMaterial->shader, shaders::kGlowText);
   EXPECT_TRUE(a.playerShellMaterial->additive);
   EXPECT_TRUE(a.playerShellMaterial->HasProperty("_TintColor"));
-  EXPECT_TRUE(a.stageMaterial->mainTexture());
   EXPECT_EQ(a.stageMaterial->GetColor("_SecondaryColor"), GameAssets::kEmerald);
 
   auto held = a.stageMaterial;
