@@ -1,11 +1,16 @@
 #include "app/InputScript.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <charconv>
+#include <cmath>
+#include <cstring>
 #include <fstream>
 #include <sstream>
 
 #include <fmt/format.h>
+
+#include "app/QuoteInput.h"
 
 namespace nt::app {
 
@@ -42,7 +47,7 @@ std::optional<InputScript> InputScript::Parse(const std::string& text, const std
   std::string raw;
   int lineNo = 0;
   auto fail = [&](const std::string& why) {
-    if (error) *error = fmt::format("{}:{}: {}", fileName, lineNo, why);
+    if (error) *error = fmt::format("{}:{}: {}", ClipMessage(fileName), lineNo, why);
     return std::nullopt;
   };
   while (std::getline(in, raw)) {
@@ -53,19 +58,19 @@ std::optional<InputScript> InputScript::Parse(const std::string& text, const std
     if (w.size() < 2) return fail("expected FRAME EVENT ...");
     InputEvent ev;
     ev.line = lineNo;
-    if (!ParseFrame(w[0], &ev.frame)) return fail(fmt::format("bad frame number \"{}\"", w[0]));
+    if (!ParseFrame(w[0], &ev.frame)) return fail(fmt::format("bad frame number {}", QuoteInput(w[0])));
     const std::string& kind = w[1];
     if (kind == "tilt") {
       if (w.size() != 5) return fail("tilt takes X Y Z");
       ev.kind = InputEvent::Kind::Tilt;
       for (int i = 0; i < 3; ++i) {
-        if (!ParseFloat(w[2 + i], &ev.vec[i])) return fail(fmt::format("bad number \"{}\"", w[2 + i]));
+        if (!ParseFloat(w[2 + i], &ev.vec[i])) return fail(fmt::format("bad number {}", QuoteInput(w[2 + i])));
       }
     } else if (kind == "tap") {
       if (w.size() != 4) return fail("tap takes X Y");
       ev.kind = InputEvent::Kind::Tap;
       for (int i = 0; i < 2; ++i) {
-        if (!ParseFloat(w[2 + i], &ev.vec[i])) return fail(fmt::format("bad number \"{}\"", w[2 + i]));
+        if (!ParseFloat(w[2 + i], &ev.vec[i])) return fail(fmt::format("bad number {}", QuoteInput(w[2 + i])));
       }
     } else if (kind == "press") {
       if (w.size() != 3) return fail("press takes one object name");
@@ -74,14 +79,14 @@ std::optional<InputScript> InputScript::Parse(const std::string& text, const std
     } else if (kind == "keydown" || kind == "keyup") {
       if (w.size() != 3) return fail(fmt::format("{} takes one key", kind));
       auto key = KeyFromName(w[2]);
-      if (!key) return fail(fmt::format("unknown key \"{}\"", w[2]));
+      if (!key) return fail(fmt::format("unknown key {}", QuoteInput(w[2])));
       ev.kind = kind == "keydown" ? InputEvent::Kind::KeyDown : InputEvent::Kind::KeyUp;
       ev.key = *key;
     } else if (kind == "blur" || kind == "focus") {
       if (w.size() != 2) return fail(fmt::format("{} takes nothing", kind));
       ev.kind = kind == "blur" ? InputEvent::Kind::Blur : InputEvent::Kind::Focus;
     } else {
-      return fail(fmt::format("unknown event \"{}\"", kind));
+      return fail(fmt::format("unknown event {}", QuoteInput(kind)));
     }
     script.events.push_back(std::move(ev));
   }
@@ -93,12 +98,18 @@ std::optional<InputScript> InputScript::Parse(const std::string& text, const std
 std::optional<InputScript> InputScript::Load(const std::string& path, std::string* error) {
   std::ifstream f(path, std::ios::binary);
   if (!f) {
-    if (error) *error = fmt::format("{}: cannot open input script", path);
+    if (error) *error = fmt::format("{}: cannot open the input script: {}", ClipMessage(path), std::strerror(errno));
     return std::nullopt;
   }
   std::stringstream ss;
   ss << f.rdbuf();
-  return Parse(ss.str(), path, error);
+  const std::string text = ss.str();
+  // No script holds a zero byte; a binary file gets one line, not its bytes.
+  if (text.find('\0') != std::string::npos) {
+    if (error) *error = fmt::format("{}: not a text file, so not an input script", ClipMessage(path));
+    return std::nullopt;
+  }
+  return Parse(text, path, error);
 }
 
 }  // namespace nt::app

@@ -6,6 +6,8 @@
 #include <CLI/CLI.hpp>
 #include <nlohmann/json.hpp>
 
+#include "app/QuoteInput.h"
+#include "app/RunOptions.h"
 #include "core/EncryptedPrefs.h"
 #include "core/PrefsKeys.h"
 #include "engine/Log.h"
@@ -97,14 +99,14 @@ int PrefsCommand::Dump(std::ostream& out) const {
     }
   }
   out << j.dump(2) << '\n';
-  return 0;
+  return kExitOk;
 }
 
 int PrefsCommand::Set(std::ostream& err) const {
   const PrefsKeyInfo* k = game::FindPrefsKey(key_);
   if (!k) {
-    err << "neon-tunnel: unknown setting \"" << key_ << "\" (known: " << KnownKeys() << ")\n";
-    return 2;
+    err << "neon-tunnel: unknown setting " << QuoteInput(key_) << " (known: " << KnownKeys() << ")\n";
+    return kExitUsage;
   }
   std::optional<int> number;
   std::optional<bool> flag;
@@ -115,9 +117,9 @@ int PrefsCommand::Set(std::ostream& err) const {
   }
   if (!number && !flag) {
     err << "neon-tunnel: \"" << key_ << "\" takes "
-        << (k->kind == PrefsValueKind::Int ? "a 32-bit integer" : "true or false") << ", not \"" << value_
-        << "\"\n";
-    return 2;
+        << (k->kind == PrefsValueKind::Int ? "a 32-bit integer" : "true or false") << ", not " << QuoteInput(value_)
+        << '\n';
+    return kExitUsage;
   }
 
   const int errorsBefore = GlobalLog().count(LogLevel::Error);
@@ -135,9 +137,9 @@ int PrefsCommand::Set(std::ostream& err) const {
   }
   if (GlobalLog().count(LogLevel::Error) != errorsBefore) {
     err << "neon-tunnel: \"" << key_ << "\" was not saved\n";
-    return 1;
+    return kExitFailure;
   }
-  return 0;
+  return kExitOk;
 }
 
 }  // namespace nt::app

@@ -1,5 +1,6 @@
 #include "app/RunOptions.h"
 
+#include <charconv>
 #include <cstdlib>
 #include <cstring>
 
@@ -22,6 +23,21 @@ void ApplyServiceEnvironment(RunOptions& options) {
   };
   if (on("NEON_TUNNEL_OFFLINE")) options.offline = true;
   if (on("NEON_TUNNEL_NO_ANALYTICS")) options.noAnalytics = true;
+}
+
+bool ParseWindowSize(const std::string& text, int* width, int* height) {
+  const size_t x = text.find_first_of("xX");
+  if (x == std::string::npos) return false;
+  int w = 0, h = 0;
+  const char* begin = text.data();
+  const char* end = begin + text.size();
+  auto a = std::from_chars(begin, begin + x, w);
+  auto b = std::from_chars(begin + x + 1, end, h);
+  if (a.ec != std::errc() || a.ptr != begin + x || b.ec != std::errc() || b.ptr != end) return false;
+  if (w < 64 || h < 64 || w > 16384 || h > 16384) return false;
+  *width = w;
+  *height = h;
+  return true;
 }
 
 }  // namespace nt::app

@@ -1,14 +1,23 @@
 #include "app/Runner.h"
 
+#include <unistd.h>
+
+#include <cerrno>
 #include <chrono>
 #include <cmath>
+#include <cstring>
 #include <filesystem>
+#include <iostream>
 #include <optional>
 #include <ostream>
+#include <string>
+#include <vector>
 
+#include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
 #include "app/InputScript.h"
+#include "app/QuoteInput.h"
 #include "app/WindowLoop.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
@@ -59,6 +68,27 @@ void ApplyEvent(Engine& engine, const InputEvent& ev) {
   }
 }
 
+// Whether `path` can be created or replaced: its folder exists and takes
+// new files. Nothing is written.
+bool CanCreateFile(const std::string& path, std::string* why) {
+  std::filesystem::path folder = std::filesystem::path(path).parent_path();
+  if (folder.empty()) folder = ".";
+  std::error_code ec;
+  if (!std::filesystem::is_directory(folder, ec)) {
+    *why = "no such folder";
+    return false;
+  }
+  if (::access(folder.c_str(), W_OK) != 0) {
+    *why = std::strerror(errno);
+    return false;
+  }
+  if (std::filesystem::is_directory(path, ec)) {
+    *why = "it is a folder";
+    return false;
+  }
+  return true;
+}
+
 nlohmann::json BaseReport(const Engine& engine) {
   nlohmann::json r;
   r["frames"] = engine.time().frameCount;
@@ -74,7 +104,9 @@ nlohmann::json BaseReport(const Engine& engine) {
 
 }  // namespace
 
-int RunGame(const RunOptions& options, std::ostream& out) {
+int RunGame(const RunOptions& options, std::ostream& out) { return RunGame(options, out, std::cerr); }
+
+int RunGame(const RunOptions& options, std::ostream& out, std::ostream& err) {
   Log& log = GlobalLog();
   log.ClearSinks();
   log.ResetCounts();
@@ -83,7 +115,7 @@ int RunGame(const RunOptions& options, std::ostream& out) {
     auto sink = std::make_shared<FileLogSink>(options.logFile);
     if (!sink->ok()) {
       log.AddSink(std::make_shared<StderrLogSink>());
-      log.Error("Cannot open log file {}", options.logFile);
+      log.Error("Cannot open log file {}", QuoteInput(options.logFile));
     } else {
       log.AddSink(sink);
     }
@@ -103,26 +135,61 @@ int RunGame(const RunOptions& options, std::ostream& out) {
     std::string error;
     auto loaded = InputScript::Load(options.inputFile, &error);
     if (!loaded) {
-      fmt::print(stderr, "neon-tunnel: {}\n", error);
-      return 2;
+      err << "neon-tunnel: " << error << '\n';
+      return kExitUsage;
     }
     script = std::move(*loaded);
   }
 
-  // A window, or an offscreen front end for a screenshot; without one (asked
-  // for, or no display) the run is headless.
   const bool shot = !options.screenshot.empty();
-  std::unique_ptr<platform::FrontEnd> frontEnd = OpenFrontEnd(options);
-  if (shot && !frontEnd) {
-    fmt::print(stderr, "neon-tunnel: cannot render {}: no OpenGL ES 3 context\n", options.screenshot);
-    return 1;
-  }
   // A screenshot is of a reproducible run, as a headless one is.
   uint64_t seed = options.seed.value_or(
       options.headless || shot ? 1 : static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()));
-
   Engine engine(seed);
-  engine.input().SetReportFocusLoss(options.focusPause);
+  // A window opens as the last launch left it, and keeps the player's choice
+  // of pausing when it loses the focus.
+  const bool window = !options.headless && !shot;
+  const platform::DesktopSettings desktop = window && !options.dataDir.empty()
+                                                ? platform::LoadDesktopSettings(options.dataDir)
+                                                : platform::DesktopSettings{};
+  engine.input().SetReportFocusLoss(options.focusPause && desktop.pauseOnFocusLoss);
+  game::GameSession session;
+  session.Install(engine);
+  std::string first = options.scene.empty() ? std::string(game::kBootScene) : options.scene;
+  if (!engine.HasScene(first)) {
+    err << "neon-tunnel: unknown scene " << QuoteInput(first) << "; the scenes are ";
+    const std::vector<std::string> names = engine.sceneNames();
+    for (size_t i = 0; i < names.size(); ++i) err << (i ? ", " : "") << names[i];
+    err << '\n';
+    return kExitUsage;
+  }
+  if (shot) {
+    // Found out now rather than after the frames have run.
+    std::string why;
+    if (!CanCreateFile(options.screenshot, &why)) {
+      err << "neon-tunnel: cannot write the screenshot " << QuoteInput(options.screenshot) << ": " << why << '\n';
+      return kExitFailure;
+    }
+  }
+
+  // A window, or an offscreen front end for a screenshot; a window that finds
+  // no GL context falls back to a headless run.
+  bool noDisplay = false;
+  std::unique_ptr<platform::FrontEnd> frontEnd = OpenFrontEnd(options, desktop, &noDisplay);
+  if (noDisplay) {
+    // Without a display a window run would play unseen, forever.
+    err << "neon-tunnel: no display to open a window on (DISPLAY and WAYLAND_DISPLAY are unset or unreachable);"
+           " run with --headless to play without one\n";
+    return kExitFailure;
+  }
+  if (shot && !frontEnd) {
+    err << "neon-tunnel: cannot render " << QuoteInput(options.screenshot) << ": no OpenGL ES 3 context\n";
+    return kExitFailure;
+  }
+  // Without a window, --window is the screen's size (a screenshot's too).
+  if ((!frontEnd || shot) && options.windowWidth && options.windowHeight) {
+    engine.screen().SetSize(*options.windowWidth, *options.windowHeight);
+  }
   // A window plays sound and rumbles; headless runs and screenshots record
   // instead (and a machine without an audio device falls back the same way).
   if (frontEnd && !shot) {
@@ -131,17 +198,10 @@ int RunGame(const RunOptions& options, std::ostream& out) {
     platform::InstallHeadlessBackends(engine);
   }
   platform::InstallLocalServices(engine, {options.dataDir, options.offline, options.noAnalytics});
+  session.ApplySoundSetting(engine);
   // With a front end its GL renderer draws the frames; headless, the
   // recording renderer keeps them.
   if (frontEnd) frontEnd->InstallRenderer(engine);
-  game::GameSession session;
-  session.Install(engine);
-
-  std::string first = options.scene.empty() ? std::string(game::kBootScene) : options.scene;
-  if (!engine.HasScene(first)) {
-    fmt::print(stderr, "neon-tunnel: unknown scene \"{}\"\n", first);
-    return 2;
-  }
   // The first scene sizes its targets from the real window.
   if (frontEnd) frontEnd->SyncScreen(engine);
   engine.LoadScene(first);
@@ -167,10 +227,14 @@ int RunGame(const RunOptions& options, std::ostream& out) {
     }
     if (shot) {
       if (frame < options.atFrame) {
-        fmt::print(stderr, "neon-tunnel: the run ended after {} frames, before frame {}\n", frame, options.atFrame);
-        return 1;
+        err << fmt::format("neon-tunnel: the run ended after {} frames, before frame {}\n", frame, options.atFrame);
+        return kExitFailure;
       }
-      if (!WriteScreenshot(engine, *frontEnd, options.screenshot)) return 1;
+      std::string why;
+      if (!WriteScreenshot(engine, *frontEnd, options.screenshot, &why)) {
+        err << "neon-tunnel: cannot write the screenshot " << QuoteInput(options.screenshot) << ": " << why << '\n';
+        return kExitFailure;
+      }
     }
   }
 
@@ -179,7 +243,7 @@ int RunGame(const RunOptions& options, std::ostream& out) {
     session.WriteReport(engine, report);
     out << report.dump() << '\n';
   }
-  return 0;
+  return kExitOk;
 }
 
 }  // namespace nt::app

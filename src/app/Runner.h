@@ -8,7 +8,10 @@
 
 namespace nt::app {
 
-// Returns the process exit code. The report, when asked, goes to `out`.
+// Returns the process exit code (kExitOk, kExitUsage, kExitFailure). The
+// report, when asked, goes to `out`; what stopped a run, to `err` (stderr
+// without it).
+int RunGame(const RunOptions& options, std::ostream& out, std::ostream& err);
 int RunGame(const RunOptions& options, std::ostream& out);
 
 }  // namespace nt::app

@@ -1,5 +1,9 @@
 #include "core/ConfigManager.h"
 
+#include <algorithm>
+#include <cstdint>
+#include <limits>
+
 #include <fmt/format.h>
 
 #include "core/ExpManager.h"
@@ -30,12 +34,13 @@ void ConfigManager::FixUI() {
   if (playerLevelNumText) playerLevelNumText->SetText(fmt::format("{}", playerLevel));
   playerExp = prefs.GetInt(PLAYER_EXP_KEY, 0);
   levelUpExp = ExpManager::GetExpTable(playerLevel);
-  if (NextExpPointText) NextExpPointText->SetText(fmt::format("{}", levelUpExp - playerExp));
+  // Wide: a damaged store may hold points far outside the table.
+  if (NextExpPointText) NextExpPointText->SetText(fmt::format("{}", int64_t{levelUpExp} - playerExp));
   if (playerExpImage) {
     playerExpImage->filled = true;
     playerExpImage->fillAmount = levelUpExp != 0 ? static_cast<float>(playerExp) / static_cast<float>(levelUpExp) : 0;
   }
-  if (scoreUpAmountNum) scoreUpAmountNum->SetText(fmt::format("{}", playerLevel * 10));
+  if (scoreUpAmountNum) scoreUpAmountNum->SetText(fmt::format("{}", int64_t{playerLevel} * 10));
 }
 
 void ConfigManager::SavePlayerLevel() {
@@ -51,14 +56,22 @@ void ConfigManager::ChangeTitleUI() {
 }
 
 void ConfigManager::AddExp() {
-  playerExp += 1000;
-  // Several levels can pass in one press. The table only grows, so the loop
-  // ends; a table value of 0 or less (absurd stored level) must not spin.
-  for (int need = ExpManager::GetExpTable(playerLevel); playerExp >= need && need > 0;
-       need = ExpManager::GetExpTable(playerLevel)) {
-    playerExp -= need;
-    playerLevel += 1;
+  // Several levels can pass in one press. A negative stored level has a
+  // negative table value, so the loop climbs until the table outgrows the
+  // points. The arithmetic is wide; it stops only where an int field would
+  // overflow: points grown past the int range by a negative table value, or
+  // a level past the last one.
+  constexpr int64_t kMax = std::numeric_limits<int>::max();
+  int64_t exp = static_cast<int64_t>(playerExp) + 1000;
+  int64_t level = playerLevel;
+  for (int64_t need = ExpManager::GetExpTable(static_cast<int>(level));
+       exp >= need && level < kMax && (need >= 0 || exp - need <= kMax);
+       need = ExpManager::GetExpTable(static_cast<int>(level))) {
+    exp -= need;
+    level += 1;
   }
+  playerExp = static_cast<int>(std::min(exp, kMax));
+  playerLevel = static_cast<int>(level);
   SavePlayerLevel();
   FixUI();
 }

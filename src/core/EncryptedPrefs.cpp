@@ -8,6 +8,7 @@
 #include <fmt/format.h>
 
 #include "engine/Crypto.h"
+#include "engine/FloatChars.h"
 #include "engine/Log.h"
 #include "engine/PrefsStore.h"
 
@@ -135,7 +136,7 @@ std::optional<float> EncryptedPrefs::ParseFloat(const std::string& text) {
   if (EqualsNoCase(s, "-Infinity")) return -INFINITY;
   if (EqualsNoCase(s, "NaN")) return NAN;
   float v = 0;
-  auto res = std::from_chars(s.data(), s.data() + s.size(), v, std::chars_format::general);
+  auto res = FloatFromChars(s.data(), s.data() + s.size(), v);
   if (s.empty() || res.ec != std::errc() || res.ptr != s.data() + s.size()) return std::nullopt;
   return v;
 }

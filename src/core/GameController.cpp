@@ -8,6 +8,7 @@
 #include "engine/Engine.h"
 #include "engine/Input.h"
 #include "engine/PrefsStore.h"
+#include "services/IngameFirebaseManager.h"
 
 namespace nt::game {
 
@@ -98,6 +99,7 @@ void GameController::UserInterfaceGrayButton() {
   if (buttonGrayCurtain) buttonGrayCurtain->interactable = false;
   restartFlag = true;
   PlayTap();
+  if (auto* firebase = IngameFirebaseManager::Instance()) firebase->SendFirebase_RestartGame();
   // The frame bars' reaction (a handler, not a frame: the search may allocate).
   std::vector<RestartReaction*> reactions;
   scene().FindComponents(reactions);

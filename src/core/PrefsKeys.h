@@ -14,6 +14,9 @@ inline constexpr char PLAYER_ACTION_KEY[] = "playerAction";
 inline constexpr char PLAYER_LEVEL_KEY[] = "playerLevel";
 inline constexpr char PLAYER_EXP_KEY[] = "playerExp";
 inline constexpr char PLAYER_ADD_SCORE_KEY[] = "playerAddScore";
+// The quality step of the reduced-resolution rendering: 500, 720, or 0 for
+// the full size; missing: the boot scene's size.
+inline constexpr char PLAYER_QUALITY_KEY[] = "playerQuality";
 
 // Encrypted store.
 inline constexpr char ENCRYPTED_PLAYER_HIGH_SCORE_KEY[] = "encryptedPlayerHighScore";

@@ -15,6 +15,10 @@ void Camera::AddCommandBuffer(CameraEvent, std::shared_ptr<CommandBuffer> buffer
   if (buffer) buffers_.push_back(std::move(buffer));
 }
 
+void Camera::RemoveCommandBuffer(CameraEvent, const std::shared_ptr<CommandBuffer>& buffer) {
+  std::erase(buffers_, buffer);
+}
+
 Vec2 Camera::pixelSize() const {
   if (targetTexture) return {static_cast<float>(targetTexture->width()), static_cast<float>(targetTexture->height())};
   const Screen& s = engine().screen();

@@ -54,6 +54,8 @@ class Camera : public Component {
   std::shared_ptr<RenderTexture> targetTexture;
 
   void AddCommandBuffer(CameraEvent when, std::shared_ptr<CommandBuffer> buffer);
+  // Detaches one buffer (nothing happens if it is not attached).
+  void RemoveCommandBuffer(CameraEvent when, const std::shared_ptr<CommandBuffer>& buffer);
   void RemoveAllCommandBuffers() { buffers_.clear(); }
   const std::vector<std::shared_ptr<CommandBuffer>>& commandBuffers() const { return buffers_; }
 

@@ -1,5 +1,7 @@
 #include "engine/Canvas.h"
 
+#include <algorithm>
+
 #include "engine/Engine.h"
 #include "engine/Scene.h"
 #include "engine/UISystem.h"
@@ -7,8 +9,13 @@
 namespace nt {
 
 float Canvas::scaleFactor() const {
-  float refH = referenceResolution.y > 0 ? referenceResolution.y : 1080.0f;
-  return static_cast<float>(engine().screen().height()) / refH;
+  const float refW = referenceResolution.x > 0 ? referenceResolution.x : 1920.0f;
+  const float refH = referenceResolution.y > 0 ? referenceResolution.y : 1080.0f;
+  const Screen& screen = engine().screen();
+  // The reference rectangle always fits: height-bound on wide screens, width-
+  // bound on narrower ones (a phone held upright), so nothing laid out for
+  // the reference is cut off or pushed onto its neighbour.
+  return std::min(static_cast<float>(screen.width()) / refW, static_cast<float>(screen.height()) / refH);
 }
 
 Rect Canvas::rect() const {

@@ -1,6 +1,7 @@
 #pragma once
-// Root of a UI tree. Canvas units scale with the screen height so that the
-// reference resolution's height always fills the screen.
+// Root of a UI tree. Canvas units scale with the screen so that the reference
+// resolution always fits: on screens wider than it its height fills the
+// screen, on narrower ones (portrait) its width does.
 
 #include "engine/Component.h"
 #include "engine/Math.h"

@@ -19,6 +19,7 @@ const Time& Component::time() const { return engine().time(); }
 Input& Component::input() const { return engine().input(); }
 Log& Component::log() const { return engine().log(); }
 Random& Component::random() const { return engine().random(); }
+Random& Component::effectsRandom() const { return engine().effectsRandom(); }
 
 void Component::StartRoutine(Routine routine) {
   // Between frames (a start step at a scene load) the coming frame's time is

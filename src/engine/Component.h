@@ -54,7 +54,8 @@ class Component {
   const Time& time() const;
   Input& input() const;
   Log& log() const;
-  Random& random() const;
+  Random& random() const;         // draws that decide play
+  Random& effectsRandom() const;  // draws that only change the look
 
   template <class T>
   T* GetComponent() const;

@@ -16,10 +16,13 @@ namespace nt {
 
 namespace {
 Engine* g_current = nullptr;
-}
+// Any other seed gives PCG32 another increment, hence a separate stream.
+constexpr uint64_t kEffectsStream = 0x9e3779b97f4a7c15ULL;
+}  // namespace
 
 Engine::Engine(uint64_t seed)
     : random_(seed),
+      effectsRandom_(seed ^ kEffectsStream),
       frame_(std::make_unique<RenderFrame>()),
       frameBuilder_(std::make_unique<RenderFrameBuilder>()),
       services_(std::make_unique<EngineServices>()) {

@@ -50,7 +50,12 @@ class Engine {
   Time& time() { return time_; }
   const Time& time() const { return time_; }
   Input& input() { return input_; }
+  // Two streams from the one seed. random() decides play (where gems and
+  // lasers appear); effectsRandom() only changes the look (particles,
+  // shakes), so a visual setting or an emission at another frame time never
+  // moves what the player meets.
   Random& random() { return random_; }
+  Random& effectsRandom() { return effectsRandom_; }
   Log& log() const;
   EngineServices& services() const { return *services_; }
   Screen& screen() { return screen_; }
@@ -109,6 +114,7 @@ class Engine {
   Time time_;
   Input input_;
   Random random_;
+  Random effectsRandom_;
   Screen screen_;
   ShaderRegistry shaders_;
   MeshRegistry meshes_;

@@ -206,7 +206,7 @@ void ParticleSystem::SampleShape(Vec3& position, Vec3& direction) {
   position = Vec3(0);
   direction = Vec3(0, 0, 1);
   if (!shape.enabled) return;
-  Random& rng = random();
+  Random& rng = effectsRandom();
   const float radius = std::max(shape.radius, 0.0f);
   switch (shape.type) {
     case ParticleShapeType::Cone: {

@@ -1,19 +1,19 @@
 #include "engine/PrefsStore.h"
 
-#include <fcntl.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <charconv>
 #include <cmath>
 #include <cstring>
-#include <ctime>
 #include <fstream>
 #include <limits>
 #include <sstream>
 
+#include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
+#include "engine/AtomicFile.h"
+#include "engine/FloatChars.h"
 #include "engine/Log.h"
 
 namespace nt {
@@ -26,42 +26,22 @@ using Json = nlohmann::json;
 
 // The double that prints shortest while reading back as exactly `f`, so the
 // file says 0.1 rather than 0.10000000149011612.
-double FloatForJson(float f) {
-  char buf[32];
-  auto res = std::to_chars(buf, buf + sizeof buf, f);
-  double d = 0;
-  auto back = std::from_chars(buf, res.ptr, d);
-  if (back.ec == std::errc() && static_cast<float>(d) == f) return d;
-  return static_cast<double>(f);
-}
-
-std::string UtcStamp() {
-  std::time_t now = std::time(nullptr);
-  std::tm tm{};
-  gmtime_r(&now, &tm);
-  char buf[32];
-  std::strftime(buf, sizeof buf, "%Y%m%dT%H%M%SZ", &tm);
-  return buf;
-}
-
-bool WriteAll(int fd, std::string_view data) {
-  while (!data.empty()) {
-    ssize_t n = ::write(fd, data.data(), data.size());
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    data.remove_prefix(static_cast<size_t>(n));
-  }
-  return true;
-}
+double FloatForJson(float f) { return ShortestDecimal(f); }
 
 }  // namespace
 
 PrefsStore::PrefsStore(const std::filesystem::path& dataDir) : dir_(dataDir), file_(dataDir / kFileName) {
   std::error_code ec;
   std::filesystem::create_directories(dir_, ec);
-  if (ec) GlobalLog().Error("prefs: cannot create the data folder {}: {}", dir_.string(), ec.message());
+  if (ec) {
+    writeProblem_ = ec.message();
+    GlobalLog().Error("prefs: cannot create the data folder {}: {}; progress will not be saved", dir_.string(),
+                      writeProblem_);
+  } else if (::access(dir_.c_str(), W_OK) != 0) {
+    writeProblem_ = std::strerror(errno);
+    GlobalLog().Error("prefs: the data folder {} cannot be written: {}; progress will not be saved", dir_.string(),
+                      writeProblem_);
+  }
   LoadFile();
 }
 
@@ -112,11 +92,15 @@ void PrefsStore::DeleteKey(std::string_view key) {
   if (it != entries_.end()) entries_.erase(it);
 }
 
-std::string PrefsStore::ToText() const {
-  using Out = nlohmann::ordered_json;  // "version" first, for whoever opens the file
-  Out entries = Out::object();
+std::string PrefsStore::ToText() const { return Serialize(true); }
+
+std::string PrefsStore::Serialize(bool indented) const {
+  // The entries go into a sorted object (the map's own order, so each insert
+  // is cheap); an insertion-ordered one searches its keys on every insert,
+  // which made a commit of a large store take seconds.
+  Json entries = Json::object();
   for (const auto& [key, value] : entries_) {
-    Out e;
+    Json e;
     if (const auto* i = std::get_if<int32_t>(&value)) {
       e = {{"type", "int"}, {"value", *i}};
     } else if (const auto* f = std::get_if<float>(&value)) {
@@ -124,13 +108,22 @@ std::string PrefsStore::ToText() const {
     } else {
       e = {{"type", "string"}, {"value", std::get<std::string>(value)}};
     }
-    entries[key] = std::move(e);
+    entries.emplace(key, std::move(e));
   }
-  Out root = Out::object();
-  root["version"] = kFormatVersion;
-  root["entries"] = std::move(entries);
-  // Texts are UTF-8; a stray invalid byte becomes U+FFFD rather than failing the save.
-  return root.dump(2, ' ', false, Out::error_handler_t::replace) + "\n";
+  // "version" first, for whoever opens the file. Texts are UTF-8; a stray
+  // invalid byte becomes U+FFFD rather than failing the save.
+  const std::string body = entries.dump(indented ? 2 : -1, ' ', false, Json::error_handler_t::replace);
+  if (!indented) return fmt::format("{{\"version\":{},\"entries\":{}}}\n", kFormatVersion, body);
+  std::string text = fmt::format("{{\n  \"version\": {},\n  \"entries\": ", kFormatVersion);
+  text.reserve(body.size() + body.size() / 8 + 64);
+  // Nest the entries one level deeper. A dump has no raw line breaks inside
+  // texts (they are escaped), so every one of them is layout.
+  for (char c : body) {
+    text += c;
+    if (c == '\n') text += "  ";
+  }
+  text += "\n}\n";
+  return text;
 }
 
 bool PrefsStore::FromText(std::string_view text) {
@@ -204,6 +197,13 @@ void PrefsStore::LoadFile() {
     MoveAside("cannot be read");
     return;
   }
+  // No save of this game comes near this size; a file past it is damage (or
+  // someone else's data) and reading it would stall the start.
+  const auto bytes = std::filesystem::file_size(file_, ec);
+  if (!ec && bytes > kMaxFileBytes) {
+    MoveAside("is too large to be a save");
+    return;
+  }
   std::ifstream in(file_, std::ios::binary);
   std::ostringstream text;
   if (in) text << in.rdbuf();
@@ -217,19 +217,13 @@ void PrefsStore::LoadFile() {
 void PrefsStore::MoveAside(const char* reason) {
   Log& log = GlobalLog();
   entries_.clear();
-  std::filesystem::path aside = file_;
-  aside += ".corrupt-" + UtcStamp();
-  std::error_code ec;
-  for (int n = 2; std::filesystem::exists(aside, ec); ++n) {
-    aside = file_;
-    aside += ".corrupt-" + UtcStamp() + "-" + std::to_string(n);
-  }
-  std::filesystem::rename(file_, aside, ec);
-  if (ec) {
+  std::string error;
+  const std::filesystem::path aside = AtomicFile::MoveAside(file_, error);
+  if (aside.empty()) {
     // Keep the player's file untouched rather than overwrite it on the next commit.
     writable_ = false;
     log.Error("prefs: {} {}; it could not be moved aside ({}), so settings will not be saved this session",
-              file_.string(), reason, ec.message());
+              file_.string(), reason, error);
     return;
   }
   log.Error("prefs: {} {}; moved to {} and starting from defaults", file_.string(), reason, aside.string());
@@ -239,44 +233,30 @@ bool PrefsStore::Save() {
   if (!persistent()) return true;
   Log& log = GlobalLog();
   if (!writable_) {
+    writeProblem_ = "the damaged prefs.json could not be moved aside";
     log.Error("prefs: not saved: the damaged {} is still in place", file_.string());
     return false;
   }
-  const std::string text = ToText();
-  std::filesystem::path tmp = file_;
-  tmp += ".tmp";
-
-  int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  if (fd < 0) {
-    log.Error("prefs: cannot write {}: {}", tmp.string(), std::strerror(errno));
+  std::string text = Serialize(true);
+  if (text.size() > kMaxFileBytes) {
+    // The next start would refuse a file this large and lose every entry;
+    // the compact form may still fit, otherwise the old file stays.
+    text = Serialize(false);
+    if (text.size() > kMaxFileBytes) {
+      writeProblem_ = "the settings are too large to save";
+      log.Error("prefs: not saved: {} entries take {} bytes, more than a save may hold", entries_.size(),
+                text.size());
+      return false;
+    }
+  }
+  AtomicFile::Failure failure;
+  if (!AtomicFile::Write(file_, text, failure, commitInterruptForTest)) {
+    if (failure.what.empty()) return false;  // interrupted, as a power cut would
+    writeProblem_ = failure.reason;
+    log.Error("prefs: {}", failure.Text());
     return false;
   }
-  bool ok = WriteAll(fd, text) && ::fsync(fd) == 0;
-  int err = errno;
-  if (::close(fd) != 0 && ok) {
-    ok = false;
-    err = errno;
-  }
-  if (!ok) {
-    log.Error("prefs: cannot write {}: {}", tmp.string(), std::strerror(err));
-    ::unlink(tmp.c_str());
-    return false;
-  }
-  if (commitInterruptForTest && !commitInterruptForTest(CommitStep::TempWritten)) return false;
-
-  if (::rename(tmp.c_str(), file_.c_str()) != 0) {
-    log.Error("prefs: cannot replace {}: {}", file_.string(), std::strerror(errno));
-    ::unlink(tmp.c_str());
-    return false;
-  }
-  if (commitInterruptForTest && !commitInterruptForTest(CommitStep::Renamed)) return false;
-
-  // The rename is only durable once the folder's entry is on disk too.
-  int dirFd = ::open(dir_.empty() ? "." : dir_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (dirFd < 0 || ::fsync(dirFd) != 0) {
-    log.Warning("prefs: cannot sync the folder {}: {}", dir_.string(), std::strerror(errno));
-  }
-  if (dirFd >= 0) ::close(dirFd);
+  writeProblem_.clear();
   return true;
 }
 

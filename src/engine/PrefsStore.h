@@ -10,8 +10,9 @@
 // Commits are atomic: a temporary file in the same folder is written, flushed
 // and synced, then renamed over the old file and the folder synced, so a crash
 // leaves either the old save or the new one, never a torn one. A file that
-// cannot be read is moved aside as `prefs.json.corrupt-<UTC time>` and the
-// store starts empty; the player's data is never deleted.
+// cannot be read (or is over 8 MiB) is moved aside as
+// `prefs.json.corrupt-<UTC time>` and the store starts empty; the player's
+// data is never deleted.
 //
 // Main thread only. Nothing here writes to disk except Save().
 
@@ -24,6 +25,8 @@
 #include <variant>
 #include <vector>
 
+#include "engine/AtomicFile.h"
+
 namespace nt {
 
 class PrefsStore {
@@ -32,6 +35,8 @@ class PrefsStore {
 
   static constexpr std::string_view kFileName = "prefs.json";
   static constexpr int kFormatVersion = 1;
+  // A larger prefs.json is treated as damaged: moved aside unread.
+  static constexpr uintmax_t kMaxFileBytes = 8u * 1024 * 1024;
 
   // A store in memory only: Save() succeeds and writes nothing.
   PrefsStore() = default;
@@ -54,10 +59,17 @@ class PrefsStore {
   void DeleteKey(std::string_view key);
 
   // Commits the whole map. Returns false (with an error line) when the file
-  // could not be written; the in-memory values are kept either way.
+  // could not be written; the in-memory values are kept either way. A map
+  // whose file would pass kMaxFileBytes is written without layout, or not at
+  // all when even that is too large.
   bool Save();
 
   bool persistent() const { return !file_.empty(); }
+  // Why progress cannot be kept: the folder could not be made or written at
+  // open, or the last commit failed. Empty while commits work (a commit that
+  // succeeds clears it).
+  const std::string& writeProblem() const { return writeProblem_; }
+  const std::filesystem::path& folder() const { return dir_; }
   const std::filesystem::path& filePath() const { return file_; }
   size_t size() const { return entries_.size(); }
   const std::map<std::string, Value, std::less<>>& entries() const { return entries_; }
@@ -77,10 +89,11 @@ class PrefsStore {
 
   // Test seam for crash safety: called at each step of a commit; returning
   // false stops the commit right there, as a power cut would.
-  enum class CommitStep { TempWritten, Renamed };
-  std::function<bool(CommitStep)> commitInterruptForTest;
+  using CommitStep = AtomicFile::Step;
+  AtomicFile::Interrupt commitInterruptForTest;
 
  private:
+  std::string Serialize(bool indented) const;
   void LoadFile();
   void MoveAside(const char* reason);
 
@@ -88,6 +101,7 @@ class PrefsStore {
   std::filesystem::path file_;
   std::map<std::string, Value, std::less<>> entries_;
   bool writable_ = true;  // false when a damaged file could not be moved aside
+  std::string writeProblem_;
 };
 
 }  // namespace nt

@@ -1,6 +1,7 @@
 #pragma once
-// The game's one source of randomness: PCG32, seeded once per process, so the
-// same seed and inputs replay the same run on every platform.
+// The game's source of randomness: PCG32, seeded once per process, so the
+// same seed and inputs replay the same run on every platform. The engine
+// keeps two of them (Engine::random, Engine::effectsRandom).
 
 #include <cstdint>
 

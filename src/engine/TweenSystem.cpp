@@ -86,7 +86,8 @@ void TweenSystem::Forget(const Transform& t, bool restore) {
 void TweenSystem::AfterRoutines(float deltaTime) {
   // Frozen game time holds every shake where it stands.
   if (shakeCount_ == 0 || !(deltaTime > 0)) return;
-  Random& rng = scene().engine().random();
+  // A shake is an effect: it draws from the effects' stream.
+  Random& rng = scene().engine().effectsRandom();
 
   for (Target& target : targets_) target.offset = Vec3(0);
   for (Shake& s : shakes_) {

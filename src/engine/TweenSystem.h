@@ -3,7 +3,7 @@
 // the routines on the scaled frame time (a time scale of 0 holds them).
 //
 // ShakePosition(t, amplitude, duration) jitters t's local position by random
-// offsets (the engine's Random, so seeded runs replay) within ± amplitude.x
+// offsets (the engine's effects stream, so seeded runs replay) within ± amplitude.x
 // along x and ± amplitude.y along y, scaled by the fraction of the shake
 // still to run, so it starts at the full amplitude and fades to nothing.
 // While any shake runs on a transform, its local position is the position it

@@ -1,7 +1,7 @@
 #pragma once
 // The backends of a windowed run: the headless ones first, then the real
-// devices where they open (OpenAL sound, gamepad rumble). A machine without a
-// sound device keeps the headless audio, with one log line, and runs silent.
+// devices (OpenAL sound, gamepad rumble). A machine without a sound device
+// runs silent, with one log line, until a device appears.
 
 namespace nt {
 class Engine;

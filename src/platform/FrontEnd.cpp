@@ -15,6 +15,7 @@
 #include "engine/Screen.h"
 #include "platform/EglContext.h"
 #include "platform/GlesRenderer.h"
+#include "platform/NativeWindowSize.h"
 #include "platform/SdlInput.h"
 
 namespace nt::platform {
@@ -23,16 +24,74 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
+// Where the window opens: on the display asked for (or the first), at the
+// remembered corner when that still lies on some display, else centred; its
+// size kept within the display's usable area.
+void PlaceWindow(const FrontEndOptions& o, int* x, int* y, int* w, int* h) {
+  const int displays = std::max(SDL_GetNumVideoDisplays(), 1);
+  int display = o.display >= 0 ? o.display : 0;
+  if (display >= displays) {
+    GlobalLog().Warning("There is no display {} ({} found); opening on display 0", display, displays);
+    display = 0;
+  }
+  SDL_Rect usable{0, 0, 0, 0};
+  if (SDL_GetDisplayUsableBounds(display, &usable) != 0 || usable.w <= 0 || usable.h <= 0) usable = {0, 0, 0, 0};
+  *w = std::max(o.width, 64);
+  *h = std::max(o.height, 64);
+  if (usable.w > 0) {
+    *w = std::min(*w, std::max(usable.w, 64));
+    *h = std::min(*h, std::max(usable.h, 64));
+  }
+  *x = static_cast<int>(SDL_WINDOWPOS_CENTERED_DISPLAY(display));
+  *y = static_cast<int>(SDL_WINDOWPOS_CENTERED_DISPLAY(display));
+  if (!o.x || !o.y) return;
+  // The corner must lie on the display it opens on (a monitor unplugged
+  // since, or another display asked for, centres it instead).
+  SDL_Rect bounds{0, 0, 0, 0};
+  if (SDL_GetDisplayBounds(display, &bounds) != 0) return;
+  const SDL_Point corner{*o.x, *o.y};
+  if (SDL_PointInRect(&corner, &bounds)) {
+    *x = *o.x;
+    *y = *o.y;
+  }
+}
+
 bool IsHeadlessDriver(const char* name) {
   return name && (std::strcmp(name, "offscreen") == 0 || std::strcmp(name, "dummy") == 0 ||
                   std::strcmp(name, "evdev") == 0);
 }
 
+bool IsSet(const char* name) {
+  const char* v = std::getenv(name);
+  return v && *v;
+}
+
+bool ChangesSize(Uint8 windowEvent) {
+  switch (windowEvent) {
+    case SDL_WINDOWEVENT_SHOWN:
+    case SDL_WINDOWEVENT_MOVED:
+    case SDL_WINDOWEVENT_RESIZED:
+    case SDL_WINDOWEVENT_SIZE_CHANGED:
+    case SDL_WINDOWEVENT_MINIMIZED:
+    case SDL_WINDOWEVENT_MAXIMIZED:
+    case SDL_WINDOWEVENT_RESTORED:
+    case SDL_WINDOWEVENT_DISPLAY_CHANGED:
+      return true;
+    default:
+      return false;
+  }
+}
+
+// A window needs an X or Wayland display, unless the user names a video
+// driver of their own (a console's KMS/DRM, say).
+bool HasDisplay() { return IsSet("DISPLAY") || IsSet("WAYLAND_DISPLAY") || IsSet("SDL_VIDEODRIVER"); }
+
 }  // namespace
 
 FrontEnd::FrontEnd(const FrontEndOptions& options) : options_(options) {}
 
-std::unique_ptr<FrontEnd> FrontEnd::Create(const FrontEndOptions& options) {
+std::unique_ptr<FrontEnd> FrontEnd::Create(const FrontEndOptions& options, FrontEndFailure* failure) {
+  if (failure) *failure = FrontEndFailure::None;
   std::unique_ptr<FrontEnd> fe(new FrontEnd(options));
   std::string why;
   bool ok = false;
@@ -50,6 +109,9 @@ std::unique_ptr<FrontEnd> FrontEnd::Create(const FrontEndOptions& options) {
   }
   if (ok && !fe->StartRenderer(&why)) ok = false;
   if (!ok) {
+    const bool noDisplay = !options.offscreen && fe->noDisplay_;
+    if (failure) *failure = noDisplay ? FrontEndFailure::NoDisplay : FrontEndFailure::NoContext;
+    if (noDisplay && failure) return nullptr;
     if (options.offscreen) {
       GlobalLog().Warning("No offscreen front end: {}", why);
     } else {
@@ -64,6 +126,12 @@ std::unique_ptr<FrontEnd> FrontEnd::Create(const FrontEndOptions& options) {
 }
 
 bool FrontEnd::OpenSdl(std::string* why) {
+  if (!options_.offscreen && !HasDisplay()) {
+    // Asking SDL anyway only adds the window systems' own complaints.
+    *why = "no display";
+    noDisplay_ = true;
+    return false;
+  }
   if (options_.offscreen) {
     // The environment may name a display driver; offscreen rendering wants
     // none of it.
@@ -71,6 +139,7 @@ bool FrontEnd::OpenSdl(std::string* why) {
   }
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     *why = std::string("SDL video: ") + SDL_GetError();
+    noDisplay_ = true;
     if (options_.offscreen) SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, nullptr, SDL_HINT_OVERRIDE);
     return false;
   }
@@ -83,6 +152,7 @@ bool FrontEnd::OpenSdl(std::string* why) {
     const char* asked = std::getenv("SDL_VIDEODRIVER");
     if (!asked || std::strcmp(asked, driver) != 0) {
       *why = "no display";
+      noDisplay_ = true;
       return false;
     }
   }
@@ -98,12 +168,17 @@ bool FrontEnd::OpenSdl(std::string* why) {
 
   Uint32 flags = SDL_WINDOW_OPENGL;
   flags |= options_.offscreen ? SDL_WINDOW_HIDDEN : (SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
-  const int w = options_.offscreen ? 16 : std::max(options_.width, 64);
-  const int h = options_.offscreen ? 16 : std::max(options_.height, 64);
-  window_ = SDL_CreateWindow(options_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
+  int w = 16, h = 16, x = SDL_WINDOWPOS_CENTERED, y = SDL_WINDOWPOS_CENTERED;
+  if (!options_.offscreen) PlaceWindow(options_, &x, &y, &w, &h);
+  window_ = SDL_CreateWindow(options_.title.c_str(), x, y, w, h, flags);
   if (!window_) {
     *why = std::string("SDL window: ") + SDL_GetError();
     return false;
+  }
+  if (!options_.offscreen) {
+    RememberWindowed();
+    // Full screen only when asked for: the command line or the last launch.
+    if (options_.fullScreen) ToggleFullScreen();
   }
   glContext_ = SDL_GL_CreateContext(window_);
   if (!glContext_) {
@@ -117,9 +192,40 @@ bool FrontEnd::OpenSdl(std::string* why) {
     if (SDL_GetCurrentDisplayMode(std::max(SDL_GetWindowDisplayIndex(window_), 0), &mode) == 0) {
       refreshRate_ = mode.refresh_rate;
     }
-    SDL_GL_GetDrawableSize(window_, &width_, &height_);
+    RefreshWindowSize();
   }
   return true;
+}
+
+void FrontEnd::RefreshWindowSize() {
+  int drawW = 0, drawH = 0, winW = 0, winH = 0;
+  SDL_GL_GetDrawableSize(window_, &drawW, &drawH);
+  SDL_GetWindowSize(window_, &winW, &winH);
+  sdlDrawableWidth_ = drawW;
+  sdlDrawableHeight_ = drawH;
+  int realW = 0, realH = 0;
+  if (NativeDrawableSize(window_, &realW, &realH) && (realW != drawW || realH != drawH)) {
+    // SDL's record is not what the window got. Pointer events come in the
+    // window's own units; keep SDL's pixels per unit (high-DPI) for them.
+    const double perUnitX = winW > 0 && drawW > 0 ? static_cast<double>(drawW) / winW : 1.0;
+    const double perUnitY = winH > 0 && drawH > 0 ? static_cast<double>(drawH) / winH : 1.0;
+    drawW = realW;
+    drawH = realH;
+    winW = static_cast<int>(realW / perUnitX + 0.5);
+    winH = static_cast<int>(realH / perUnitY + 0.5);
+  }
+  width_ = drawW;
+  height_ = drawH;
+  windowWidth_ = winW;
+  windowHeight_ = winH;
+  if (input_) input_->SetWindowMetrics(windowWidth_, windowHeight_, width_, height_);
+}
+
+void FrontEnd::SizeChanging() {
+  // A window manager answers a resize or full-screen request frames later
+  // (or never): look at the real size each frame for a while.
+  settleFrames_ = kSettleFrames;
+  RefreshWindowSize();
 }
 
 bool FrontEnd::OpenEgl(std::string* why) {
@@ -190,14 +296,44 @@ void FrontEnd::EnsureOffscreenTarget(int width, int height) {
   fboHeight_ = height;
 }
 
+void FrontEnd::RememberWindowed() {
+  if (!window_ || options_.offscreen || fullScreen_) return;
+  SDL_GetWindowSize(window_, &windowedW_, &windowedH_);
+  SDL_GetWindowPosition(window_, &windowedX_, &windowedY_);
+  windowedKnown_ = true;
+}
+
+DesktopSettings FrontEnd::WindowSettings() const {
+  DesktopSettings s;
+  if (!window_ || options_.offscreen) return s;
+  int w = windowedW_, h = windowedH_, x = windowedX_, y = windowedY_;
+  if (!fullScreen_) {
+    SDL_GetWindowSize(window_, &w, &h);
+    SDL_GetWindowPosition(window_, &x, &y);
+  } else if (!windowedKnown_) {
+    return s;
+  }
+  s.width = w;
+  s.height = h;
+  s.x = x;
+  s.y = y;
+  const int display = SDL_GetWindowDisplayIndex(window_);
+  if (display >= 0) s.display = display;
+  s.fullScreen = fullScreen_;
+  return s;
+}
+
 void FrontEnd::ToggleFullScreen() {
   if (!window_ || options_.offscreen) return;
   const bool want = !fullScreen_;
+  // The size and place to come back to, and to remember at exit.
+  if (want) RememberWindowed();
   if (SDL_SetWindowFullscreen(window_, want ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) == 0) {
     fullScreen_ = want;
   } else {
     GlobalLog().Warning("Full screen: {}", SDL_GetError());
   }
+  SizeChanging();
 }
 
 void FrontEnd::HandleWindowKeys(const SDL_Event& e, bool* forward) {
@@ -214,6 +350,7 @@ bool FrontEnd::PumpEvents(Engine& engine, float dt) {
     if (!input_ || inputEngine_ != &engine) {
       input_ = std::make_unique<SdlInput>(engine);
       inputEngine_ = &engine;
+      input_->SetWindowMetrics(windowWidth_, windowHeight_, width_, height_);
     }
     Engine::EventScope events(engine);
     SDL_Event e;
@@ -221,6 +358,8 @@ bool FrontEnd::PumpEvents(Engine& engine, float dt) {
       bool forward = true;
       if (e.type == SDL_QUIT) quit_ = true;
       if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_CLOSE) quit_ = true;
+      // Sizes first, so that pointer events after it in this batch map right.
+      if (e.type == SDL_WINDOWEVENT && window_ && ChangesSize(e.window.event)) SizeChanging();
       HandleWindowKeys(e, &forward);
       if (forward) input_->HandleEvent(e);
     }
@@ -256,8 +395,18 @@ void FrontEnd::SyncScreen(Engine& engine) {
     const int h = std::clamp(wantH, 64, std::max(usable.h, 64));
     SDL_SetWindowSize(window_, w, h);
     GlobalLog().Info("Display mode {}x{} asked: window {}x{}", wantW, wantH, w, h);
+    SizeChanging();
   }
-  if (window_) SDL_GL_GetDrawableSize(window_, &width_, &height_);
+  if (window_) {
+    // SDL's record is cheap to read; the window system is asked only when
+    // that changes or while a size change settles.
+    int drawW = 0, drawH = 0;
+    SDL_GL_GetDrawableSize(window_, &drawW, &drawH);
+    if (settleFrames_ > 0 || drawW != sdlDrawableWidth_ || drawH != sdlDrawableHeight_) {
+      RefreshWindowSize();
+      if (settleFrames_ > 0) --settleFrames_;
+    }
+  }
   screen.SetSize(width_, height_);
   screen.SetFullScreen(fullScreen_);
 }

@@ -18,8 +18,10 @@
 
 #include <chrono>
 #include <memory>
+#include <optional>
 #include <string>
 
+#include "platform/DesktopSettings.h"
 #include "platform/PngWriter.h"
 
 struct SDL_Window;
@@ -39,6 +41,11 @@ struct FrontEndOptions {
   bool offscreen = false;  // no visible window; render into a framebuffer
   int width = 1280;        // the window's first size (offscreen: the engine's screen decides)
   int height = 720;
+  // The window's first top-left corner on the desktop; unset, or off every
+  // display: centred on its display.
+  std::optional<int> x, y;
+  int display = -1;         // the monitor to open on; -1: the first
+  bool fullScreen = false;  // open in full screen (the desktop's mode)
   std::string title = "Neon Tunnel";
   bool vsync = true;
   // The window's framebuffer has a depth buffer (24 bits). Without it,
@@ -47,11 +54,19 @@ struct FrontEndOptions {
   bool screenDepth = true;
 };
 
+// Why FrontEnd::Create gave nothing.
+enum class FrontEndFailure {
+  None,
+  NoDisplay,  // a window was asked for and there is no display to put it on
+  NoContext,  // no GL ES 3 context, or the renderer does not start on it
+};
+
 class FrontEnd {
  public:
   // Null, after one log line, when no display or no GL ES 3 context can be
-  // had; the caller then runs headless.
-  static std::unique_ptr<FrontEnd> Create(const FrontEndOptions& options);
+  // had; the caller then runs headless. A caller that passes `failure` is
+  // told why, and reports a missing display itself (no log line then).
+  static std::unique_ptr<FrontEnd> Create(const FrontEndOptions& options, FrontEndFailure* failure = nullptr);
   ~FrontEnd();
   FrontEnd(const FrontEnd&) = delete;
   FrontEnd& operator=(const FrontEnd&) = delete;
@@ -80,6 +95,10 @@ class FrontEnd {
   bool ReadFrame(Image* out);
 
   void ToggleFullScreen();
+  // What to remember of the window: its windowed size and corner (those it
+  // had before full screen, when in full screen), its display and whether it
+  // is in full screen. Offscreen: nothing.
+  DesktopSettings WindowSettings() const;
   bool fullScreen() const { return fullScreen_; }
   int width() const { return width_; }
   int height() const { return height_; }
@@ -95,6 +114,10 @@ class FrontEnd {
   bool StartRenderer(std::string* why);
   bool MakeCurrent();
   void EnsureOffscreenTarget(int width, int height);
+  // Takes the drawable and window sizes from the window system (SDL's record
+  // where it cannot tell) into width_, height_ and the input's mapping.
+  void RefreshWindowSize();
+  void SizeChanging();
   void HandleWindowKeys(const SDL_Event& e, bool* forward);
 
   FrontEndOptions options_;
@@ -102,6 +125,11 @@ class FrontEnd {
   void* glContext_ = nullptr;  // SDL_GLContext
   std::unique_ptr<EglContext> egl_;
   bool sdlVideo_ = false;
+  bool noDisplay_ = false;  // OpenSdl found no display (not a GL failure)
+  static constexpr int kSettleFrames = 60;
+  int settleFrames_ = 0;                 // frames left to re-read the real size
+  int sdlDrawableWidth_ = 0, sdlDrawableHeight_ = 0;  // SDL's record when last read
+  int windowWidth_ = 0, windowHeight_ = 0;            // in the units of pointer events
   std::shared_ptr<GlesRenderer> renderer_;
   std::unique_ptr<SdlInput> input_;
   Engine* inputEngine_ = nullptr;
@@ -112,6 +140,10 @@ class FrontEnd {
 
   int width_ = 0, height_ = 0;
   bool fullScreen_ = false;
+  // The window's size and corner the last time it was not in full screen.
+  int windowedW_ = 0, windowedH_ = 0, windowedX_ = 0, windowedY_ = 0;
+  bool windowedKnown_ = false;
+  void RememberWindowed();
   bool quit_ = false;
   bool vsync_ = false;
   int refreshRate_ = 0;

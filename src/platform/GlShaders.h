@@ -6,7 +6,7 @@
 // names; a location is -1 where a program does not use the uniform, and
 // setting it is then a no-op.
 
-#include <epoxy/gl.h>
+#include "platform/GlApi.h"
 
 #include <string>
 

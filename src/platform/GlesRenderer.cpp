@@ -347,7 +347,14 @@ void GlesRenderer::DrawCamera(const RenderFrame& frame, const RenderFrame::Camer
   if (pass.clearColor || pass.hasContent) {
     if (target) {
       glBindFramebuffer(GL_FRAMEBUFFER, target->fbo);
-      glViewport(pass.viewportX, pass.viewportY, pass.viewportWidth, pass.viewportHeight);
+      // The viewport is in the target's declared pixels; the GL target may be
+      // drawn smaller (the cache's target scale).
+      const RenderTexture& declared = **pass.target;
+      const float sx = static_cast<float>(target->width) / static_cast<float>(std::max(declared.width(), 1));
+      const float sy = static_cast<float>(target->height) / static_cast<float>(std::max(declared.height(), 1));
+      auto px = [](int v, float scale) { return static_cast<GLint>(std::lround(static_cast<float>(v) * scale)); };
+      glViewport(px(pass.viewportX, sx), px(pass.viewportY, sy), px(pass.viewportWidth, sx),
+                 px(pass.viewportHeight, sy));
     } else {
       BindScreen(pass.clearColor);
     }

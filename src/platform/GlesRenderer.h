@@ -17,7 +17,7 @@
 // first use, registered meshes as soon as they are registered. A frame
 // allocates nothing once every list has reached its working size.
 
-#include <epoxy/gl.h>
+#include "platform/GlApi.h"
 
 #include <cstdint>
 #include <memory>

@@ -1,6 +1,7 @@
 #include "platform/GpuCache.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
 
 #include "engine/Log.h"
@@ -263,7 +264,8 @@ void GpuCache::FreeTarget(GlTarget& t) {
 
 void GpuCache::BuildTarget(const nt::RenderTexture& t, TargetEntry& e) {
   FreeTarget(e.gl);
-  const int w = std::max(t.width(), 1), h = std::max(t.height(), 1);
+  const int w = std::max(static_cast<int>(std::lround(static_cast<float>(t.width()) * targetScale_)), 1);
+  const int h = std::max(static_cast<int>(std::lround(static_cast<float>(t.height()) * targetScale_)), 1);
   glGenTextures(1, &e.gl.color);
   glBindTexture(GL_TEXTURE_2D, e.gl.color);
   glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
@@ -286,7 +288,10 @@ void GpuCache::BuildTarget(const nt::RenderTexture& t, TargetEntry& e) {
   e.gl.height = h;
   e.version = t.version();
   e.filter = -1;
+  e.scale = targetScale_;
 }
+
+void GpuCache::SetTargetScale(float scale) { targetScale_ = std::clamp(scale, 0.25f, 1.0f); }
 
 const GlTarget* GpuCache::Target(const std::shared_ptr<nt::RenderTexture>& target) {
   if (!target) return nullptr;
@@ -295,7 +300,7 @@ const GlTarget* GpuCache::Target(const std::shared_ptr<nt::RenderTexture>& targe
     e.owner = target;
     e.version = 0;
   }
-  if (!e.gl.fbo || e.version != target->version()) BuildTarget(*target, e);
+  if (!e.gl.fbo || e.version != target->version() || e.scale != targetScale_) BuildTarget(*target, e);
   const int f = static_cast<int>(target->filterMode);
   if (f != e.filter) {
     glBindTexture(GL_TEXTURE_2D, e.gl.color);

@@ -5,7 +5,7 @@
 // an object that died (and whose address was reused) is never confused with
 // a new one; Sweep() frees the GL objects of the dead.
 
-#include <epoxy/gl.h>
+#include "platform/GlApi.h"
 
 #include <cstdint>
 #include <memory>
@@ -69,6 +69,12 @@ class GpuCache {
   const GlMesh* Mesh(const std::shared_ptr<nt::Mesh>& mesh);
   const GlTarget* Target(const std::shared_ptr<nt::RenderTexture>& target);
 
+  // Render targets are made at this share of their size each way (0.25..1),
+  // and remade when it changes: a front end short of pixels (software GL in
+  // a browser) draws the 3D image smaller; the blit to the screen scales it.
+  void SetTargetScale(float scale);
+  float targetScale() const { return targetScale_; }
+
   // 1 x 1 white, for materials without a texture.
   GLuint white() const { return white_; }
 
@@ -102,6 +108,7 @@ class GpuCache {
     GlTarget gl;
     uint32_t version = 0;
     int filter = -1;
+    float scale = 1;
   };
 
   void UploadTexture(const nt::Texture& t, TextureEntry& e);
@@ -117,6 +124,7 @@ class GpuCache {
   std::vector<GlVertex> scratch_;
   GLuint white_ = 0;
   int uploads_ = 0;
+  float targetScale_ = 1;
 };
 
 }  // namespace nt::platform

@@ -95,6 +95,7 @@ LeaderboardView* LeaderboardView::Create(Scene& s) {
   GameObject* close = Element(s, window, std::string(kCloseButtonName), {0, -395}, {340, 96});
   AddImage(close, kButton)->raycastTarget = true;
   view->close_ = close->AddComponent<Button>();
+  view->close_->defaultFocus = true;
   auto* caption = AddText(FullScreen(s, close, "buttonLeaderboardCloseCaption"), 46, kText);
   caption->SetText("CLOSE");
   caption->bold = true;
@@ -125,12 +126,21 @@ void LeaderboardView::Show(const Content& content) {
     row.marker->SetText(content.marker);
   }
   empty_->SetText(shownRows_ == 0 ? content.emptyText : std::string());
+  const bool wasOpen = isOpen();
   gameObject().SetActive(true);
+  UISystem& ui = scene().GetSystem<UISystem>();
+  if (!wasOpen) focusBefore_.Reset(ui.focused() != close_ ? ui.focused() : nullptr);
+  ui.SetFocus(close_);
 }
 
 void LeaderboardView::Close() {
   if (!isOpen()) return;
   gameObject().SetActive(false);
+  // Back where the player was; a button that went meanwhile leaves no focus.
+  UISystem& ui = scene().GetSystem<UISystem>();
+  Button* before = focusBefore_.get();
+  focusBefore_.Reset();
+  if (!before || !ui.SetFocus(before)) ui.SetFocus(nullptr);
   GlobalLog().Info("Games service: {} closed", title_->text());
 }
 

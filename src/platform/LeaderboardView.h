@@ -4,7 +4,9 @@
 // three columns, the newest row marked, and a close button on the object
 // "buttonLeaderboardClose". Escape, Backspace and a phone's back button close
 // it too. While open, a full-screen backdrop takes the pointer, so the game
-// underneath cannot be pressed.
+// underneath cannot be pressed, and the close button has the keyboard and
+// gamepad focus (Enter or A closes); closing hands the focus back to the
+// button that had it.
 //
 // Built from engine UI only; one per scene, made on first need.
 
@@ -15,6 +17,7 @@
 
 #include "engine/Button.h"
 #include "engine/Component.h"
+#include "engine/ComponentRef.h"
 #include "engine/Graphic.h"
 #include "engine/Scene.h"
 
@@ -79,6 +82,7 @@ class LeaderboardView : public Component {
   std::array<RowObjects, kRows> rows_{};
   Button* close_ = nullptr;
   int shownRows_ = 0;
+  ComponentRef<Button> focusBefore_;  // what had the focus when the view opened
 };
 
 }  // namespace nt::platform

@@ -9,7 +9,7 @@
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "platform/DeferredCalls.h"
-#include "platform/UtcClock.h"
+#include "engine/UtcClock.h"
 
 namespace nt::platform {
 

@@ -9,7 +9,7 @@
 #include "engine/Log.h"
 #include "engine/Scene.h"
 #include "platform/DeferredCalls.h"
-#include "platform/UtcClock.h"
+#include "engine/UtcClock.h"
 
 namespace nt::platform {
 
@@ -87,9 +87,9 @@ bool LocalGamesService::Save() {
     GlobalLog().Error("Games service: not saved: the damaged {} is still in place", file_.string());
     return false;
   }
-  std::string error;
-  if (!AtomicFile::Write(file_, data_.ToText(), error, writeInterruptForTest)) {
-    if (!error.empty()) GlobalLog().Error("Games service: {}", error);
+  AtomicFile::Failure failure;
+  if (!AtomicFile::Write(file_, data_.ToText(), failure, writeInterruptForTest)) {
+    if (!failure.what.empty()) GlobalLog().Error("Games service: {}", failure.Text());
     return false;
   }
   return true;

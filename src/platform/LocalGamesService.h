@@ -24,7 +24,7 @@
 #include <vector>
 
 #include "engine/ComponentRef.h"
-#include "platform/AtomicFile.h"
+#include "engine/AtomicFile.h"
 #include "platform/LeaderboardFile.h"
 #include "platform/LeaderboardView.h"
 #include "services/GamesService.h"

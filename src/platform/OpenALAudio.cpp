@@ -1,9 +1,11 @@
 #include "platform/OpenALAudio.h"
 
 #include <AL/alext.h>
+#include <dlfcn.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 
 #include "engine/AudioClip.h"
 #include "engine/Log.h"
@@ -20,63 +22,118 @@ constexpr float kMaxGain = 4.0f;
 float SanePitch(float p) { return p > 0 ? std::min(p, kMaxPitch) : 0.0f; }
 float SaneGain(float g) { return g > 0 ? std::min(g, kMaxGain) : 0.0f; }
 
+void SilentAlsaError(const char*, int, const char*, int, const char*, ...) {}
+
+// OpenAL Soft, and the ALSA library it loads, print their own diagnostics on
+// stderr while a device opens (ten lines on a machine without a sound card);
+// our one log line says what matters. A user who sets ALSOFT_LOGLEVEL wants
+// the libraries' own words and gets all of them. OpenAL Soft reads the
+// level once, at its first device call, so this must run before that.
+void QuietLibraryChatter() {
+  static bool done = false;
+  if (done) return;
+  done = true;
+  if (std::getenv("ALSOFT_LOGLEVEL")) return;
+  setenv("ALSOFT_LOGLEVEL", "0", 0);
+#ifndef __EMSCRIPTEN__  // a page has no ALSA, and no dlopen to look for it
+  // ALSA's default error handler writes to stderr. Loaded here (and kept
+  // loaded) it is the same instance OpenAL's backend opens later.
+  if (void* alsa = dlopen("libasound.so.2", RTLD_LAZY | RTLD_LOCAL)) {
+    using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
+    using SetHandler = int (*)(Handler);
+    if (auto set = reinterpret_cast<SetHandler>(dlsym(alsa, "snd_lib_error_set_handler"))) set(&SilentAlsaError);
+  }
+#endif
+}
+
+constexpr float kFirstLook = 1.0f;  // seconds after a loss
+constexpr float kLongestWait = 30.0f;
+
 }  // namespace
 
-std::unique_ptr<OpenALAudio> OpenALAudio::Open() {
-  ALCdevice* device = alcOpenDevice(nullptr);
-  if (!device) {
-    GlobalLog().Warning("No audio device could be opened; the game runs silent");
-    return nullptr;
+std::unique_ptr<OpenALAudio> OpenALAudio::Open(DeviceOpener opener) {
+  QuietLibraryChatter();
+  if (!opener) opener = [] { return alcOpenDevice(nullptr); };
+  std::unique_ptr<OpenALAudio> audio(new OpenALAudio(std::move(opener)));
+  if (!audio->Connect()) {
+    GlobalLog().Warning("No audio device could be opened; the game runs silent until one appears");
+    audio->retryIn_ = kFirstLook;
+    audio->retryStep_ = kFirstLook * 2;
   }
+  return audio;
+}
+
+OpenALAudio::OpenALAudio(DeviceOpener opener) : opener_(std::move(opener)) {
+  buffers_.reserve(64);
+  // Without a device every slot is a silent voice.
+  voiceCount_ = kMaxVoices;
+}
+
+bool OpenALAudio::Connect() {
+  ALCdevice* device = opener_ ? opener_() : nullptr;
+  if (!device) return false;
   ALCcontext* context = alcCreateContext(device, nullptr);
   if (!context || !alcMakeContextCurrent(context)) {
     if (context) alcDestroyContext(context);
     alcCloseDevice(device);
-    GlobalLog().Warning("The audio device refused a context; the game runs silent");
-    return nullptr;
+    return false;
   }
-  std::unique_ptr<OpenALAudio> audio(new OpenALAudio(device, context));
-  if (audio->voiceCount_ == 0) {
-    GlobalLog().Warning("The audio device gave no sources; the game runs silent");
-    return nullptr;
-  }
-  const ALCchar* name = alcGetString(device, ALC_DEVICE_SPECIFIER);
-  GlobalLog().Info("Audio: {} ({} voices)", name ? name : "OpenAL", audio->voiceCount_);
-  return audio;
-}
-
-OpenALAudio::OpenALAudio(ALCdevice* device, ALCcontext* context) : device_(device), context_(context) {
-  buffers_.reserve(64);
   alGetError();
   // Some devices give fewer sources than asked; the pool is what they give.
+  int sources = 0;
   for (Voice& v : voices_) {
-    ALuint s = 0;
-    alGenSources(1, &s);
+    ALuint id = 0;
+    alGenSources(1, &id);
     if (alGetError() != AL_NO_ERROR) break;
-    v.source = s;
-    ++voiceCount_;
+    v.source = id;
+    ++sources;
   }
-  alListenerf(AL_GAIN, master_);
+  if (sources == 0) {
+    alcMakeContextCurrent(nullptr);
+    alcDestroyContext(context);
+    alcCloseDevice(device);
+    return false;
+  }
+  // Voices beyond the new pool are let go.
+  for (size_t i = static_cast<size_t>(sources); i < voices_.size(); ++i) voices_[i] = Voice{};
+  device_ = device;
+  context_ = context;
+  voiceCount_ = sources;
+  alListenerf(AL_GAIN, SaneGain(master_));
   canDetectDisconnect_ = alcIsExtensionPresent(device_, "ALC_EXT_disconnect") == ALC_TRUE;
+  const ALCchar* name = alcGetString(device_, ALC_DEVICE_SPECIFIER);
+  GlobalLog().Info("Audio: {} ({} voices)", name ? name : "OpenAL", voiceCount_);
+  return true;
 }
 
-OpenALAudio::~OpenALAudio() {
+void OpenALAudio::Disconnect() {
+  if (!device_) return;
   MakeCurrent();
-  for (int i = 0; i < voiceCount_; ++i) {
-    ALuint s = voices_[static_cast<size_t>(i)].source;
-    alSourceStop(s);
-    alSourcei(s, AL_BUFFER, 0);
-    alDeleteSources(1, &s);
+  for (Voice& v : voices_) {
+    if (v.source) {
+      alSourceStop(v.source);
+      alSourcei(v.source, AL_BUFFER, 0);
+      alDeleteSources(1, &v.source);
+    }
+    v.source = 0;
+    v.silent = true;
   }
   for (const Buffer& b : buffers_) alDeleteBuffers(1, &b.buffer);
+  buffers_.clear();
   if (alcGetCurrentContext() == context_) alcMakeContextCurrent(nullptr);
   alcDestroyContext(context_);
   alcCloseDevice(device_);
+  context_ = nullptr;
+  device_ = nullptr;
+  // The silent voices keep their slots.
+  voiceCount_ = kMaxVoices;
 }
+
+OpenALAudio::~OpenALAudio() { Disconnect(); }
 
 // Tests may hold more than one backend; AL calls go to the current context.
 void OpenALAudio::MakeCurrent() const {
-  if (alcGetCurrentContext() != context_) alcMakeContextCurrent(context_);
+  if (context_ && alcGetCurrentContext() != context_) alcMakeContextCurrent(context_);
 }
 
 OpenALAudio::Voice* OpenALAudio::Find(uint32_t id) {
@@ -105,13 +162,14 @@ bool OpenALAudio::Finished(const Voice& v) const {
 }
 
 void OpenALAudio::Release(Voice& v) {
-  if (!v.silent) {
+  if (!v.silent && v.source) {
     alSourceStop(v.source);
     // Detached, so a clip's buffer can be refilled while the source rests.
     alSourcei(v.source, AL_BUFFER, 0);
   }
   v.id = 0;
   v.silent = false;
+  v.clip = nullptr;
 }
 
 OpenALAudio::Voice* OpenALAudio::TakeVoice() {
@@ -185,10 +243,17 @@ uint32_t OpenALAudio::Play(const VoiceRequest& r) {
   v->order = nextOrder_++;
   v->oneShot = r.oneShot;
   v->loop = r.loop;
-  v->silent = true;
+  v->clip = r.clip;
+  v->volume = r.volume;
+  v->pitch = r.pitch;
+  Start(*v);
+  return v->id;
+}
 
-  const AudioClip& clip = *r.clip;
-  if (clip.samples.empty() || clip.sampleRate <= 0) return v->id;
+void OpenALAudio::Start(Voice& v) {
+  v.silent = true;
+  const AudioClip& clip = *v.clip;
+  if (!device_ || !v.source || clip.samples.empty() || clip.sampleRate <= 0) return;
   alGetError();
   ALuint buffer = BufferFor(clip);
   if (buffer == 0) {
@@ -196,23 +261,22 @@ uint32_t OpenALAudio::Play(const VoiceRequest& r) {
       GlobalLog().Warning("Audio: clip \"{}\" could not be uploaded; it plays silent", clip.name);
       errorLogged_ = true;
     }
-    return v->id;
+    return;
   }
-  alSourcei(v->source, AL_BUFFER, static_cast<ALint>(buffer));
-  alSourcei(v->source, AL_LOOPING, r.loop ? AL_TRUE : AL_FALSE);
-  alSourcef(v->source, AL_GAIN, SaneGain(r.volume));
-  alSourcef(v->source, AL_PITCH, SanePitch(r.pitch));
-  alSourcePlay(v->source);
+  alSourcei(v.source, AL_BUFFER, static_cast<ALint>(buffer));
+  alSourcei(v.source, AL_LOOPING, v.loop ? AL_TRUE : AL_FALSE);
+  alSourcef(v.source, AL_GAIN, SaneGain(v.volume));
+  alSourcef(v.source, AL_PITCH, SanePitch(v.pitch));
+  alSourcePlay(v.source);
   if (alGetError() == AL_NO_ERROR) {
-    v->silent = false;
+    v.silent = false;
   } else {
-    alSourcei(v->source, AL_BUFFER, 0);
+    alSourcei(v.source, AL_BUFFER, 0);
     if (!errorLogged_) {
       GlobalLog().Warning("Audio: the device would not play \"{}\"; it plays silent", clip.name);
       errorLogged_ = true;
     }
   }
-  return v->id;
 }
 
 void OpenALAudio::Stop(uint32_t voice) {
@@ -226,34 +290,54 @@ bool OpenALAudio::IsPlaying(uint32_t voice) const { return Find(voice) != nullpt
 
 void OpenALAudio::SetVolume(uint32_t voice, float volume) {
   Voice* v = Find(voice);
-  if (!v || v->silent) return;
+  if (!v) return;
+  v->volume = volume;
+  if (v->silent) return;
   MakeCurrent();
   alSourcef(v->source, AL_GAIN, SaneGain(volume));
 }
 
 void OpenALAudio::SetPitch(uint32_t voice, float pitch) {
   Voice* v = Find(voice);
-  if (!v || v->silent) return;
+  if (!v) return;
+  v->pitch = pitch;
+  if (v->silent) return;
   MakeCurrent();
   alSourcef(v->source, AL_PITCH, SanePitch(pitch));
 }
 
 void OpenALAudio::SetMasterVolume(float volume) {
   master_ = volume;
+  if (!device_) return;
   MakeCurrent();
   alListenerf(AL_GAIN, SaneGain(volume));
 }
 
-void OpenALAudio::Update(float) {
-  MakeCurrent();
-  if (canDetectDisconnect_ && !disconnectLogged_) {
+void OpenALAudio::Update(float unscaledDeltaTime) {
+  if (device_) {
+    MakeCurrent();
     ALCint connected = 1;
-    alcGetIntegerv(device_, ALC_CONNECTED, 1, &connected);
+    if (canDetectDisconnect_) alcGetIntegerv(device_, ALC_CONNECTED, 1, &connected);
     if (!connected) {
-      // Every source stops with the device, so the voices end below and the
-      // game goes on silent.
-      GlobalLog().Warning("Audio device disconnected; the game runs silent");
-      disconnectLogged_ = true;
+      GlobalLog().Warning("Audio device disconnected; the game runs silent until a device appears");
+      Disconnect();
+      retryIn_ = kFirstLook;
+      retryStep_ = kFirstLook * 2;
+    }
+  } else {
+    retryIn_ -= std::max(unscaledDeltaTime, 0.0f);
+    if (retryIn_ <= 0) {
+      if (Connect()) {
+        // The loops (music, the warp) go on from their start; a finished
+        // one-shot is not played again.
+        for (int i = 0; i < voiceCount_; ++i) {
+          Voice& v = voices_[static_cast<size_t>(i)];
+          if (v.id != 0 && v.loop && v.clip) Start(v);
+        }
+      } else {
+        retryIn_ = retryStep_;
+        retryStep_ = std::min(retryStep_ * 2, kLongestWait);
+      }
     }
   }
   for (int i = 0; i < voiceCount_; ++i) {

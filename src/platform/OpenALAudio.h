@@ -5,6 +5,14 @@
 // play until stopped, and ids are never reused. When the pool is full, the
 // oldest one-shot is cut to make room; a main voice (a source's Play) is never
 // cut for another sound.
+//
+// Devices come and go: a device that disconnects (ALC_EXT_disconnect) is let
+// go with one log line, and so is a launch with no device at all; the game
+// goes on silent, its voices keeping time, while the backend looks for a
+// device again, a second after the loss and then at doubling intervals up to
+// half a minute. A device found again takes the looping voices (music, the
+// warp, the title's buzz) from their start; one-shots lost with the old
+// device stay lost.
 
 #include <AL/al.h>
 #include <AL/alc.h>
@@ -12,6 +20,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -23,10 +32,14 @@ class OpenALAudio final : public AudioBackend {
  public:
   static constexpr int kMaxVoices = 32;
 
-  // Opens the default output device. Returns null, with one log line, when
-  // no device or context can be had: the caller keeps the headless backend
-  // and the game runs silent.
-  static std::unique_ptr<OpenALAudio> Open();
+  // Gives a device to use, or null when none can be had now. The default is
+  // the system's default output device.
+  using DeviceOpener = std::function<ALCdevice*()>;
+
+  // Opens the default output device (or what `opener` gives). Without one it
+  // says so in one log line and starts silent, looking for a device as it
+  // goes (never null).
+  static std::unique_ptr<OpenALAudio> Open(DeviceOpener opener = nullptr);
   ~OpenALAudio() override;
   OpenALAudio(const OpenALAudio&) = delete;
   OpenALAudio& operator=(const OpenALAudio&) = delete;
@@ -41,6 +54,9 @@ class OpenALAudio final : public AudioBackend {
   void Update(float unscaledDeltaTime) override;
 
   int voiceCapacity() const { return voiceCount_; }
+  bool hasDevice() const { return device_ != nullptr; }
+  // Real seconds until the next look for a device (0 while it has one).
+  float secondsToNextLook() const { return device_ ? 0.0f : retryIn_; }
   int liveVoices() const;
   // Clips uploaded to the device so far (one buffer each).
   size_t cachedBuffers() const { return buffers_.size(); }
@@ -52,6 +68,10 @@ class OpenALAudio final : public AudioBackend {
     uint64_t order = 0;  // start order, for stealing the oldest one-shot
     bool oneShot = false;
     bool loop = false;
+    // What it plays, to take it up again on a new device.
+    const AudioClip* clip = nullptr;
+    float volume = 1;
+    float pitch = 1;
     // Nothing reaches the device (an empty clip, or the device refused it);
     // the voice still keeps the headless timing: a one-shot ends at the next
     // Update, a loop plays until stopped.
@@ -65,7 +85,14 @@ class OpenALAudio final : public AudioBackend {
     int sampleRate = 0;
   };
 
-  OpenALAudio(ALCdevice* device, ALCcontext* context);
+  explicit OpenALAudio(DeviceOpener opener);
+  // Takes a device from the opener, with a context and the pool of sources.
+  bool Connect();
+  // Lets the device go: every voice goes on silent.
+  void Disconnect();
+  // Starts a voice's sound on its source (the voice stays silent if it
+  // cannot).
+  void Start(Voice& v);
   void MakeCurrent() const;
   Voice* Find(uint32_t id);
   const Voice* Find(uint32_t id) const;
@@ -74,8 +101,11 @@ class OpenALAudio final : public AudioBackend {
   bool Finished(const Voice& v) const;
   ALuint BufferFor(const AudioClip& clip);
 
+  DeviceOpener opener_;
   ALCdevice* device_ = nullptr;
   ALCcontext* context_ = nullptr;
+  float retryIn_ = 0;    // real seconds until the next look for a device
+  float retryStep_ = 1;  // the wait after the next failed look, doubling
   std::array<Voice, kMaxVoices> voices_{};
   int voiceCount_ = 0;
   std::vector<Buffer> buffers_;
@@ -83,7 +113,6 @@ class OpenALAudio final : public AudioBackend {
   uint64_t nextOrder_ = 1;
   float master_ = 1;
   bool canDetectDisconnect_ = false;
-  bool disconnectLogged_ = false;
   bool fullLogged_ = false;
   bool errorLogged_ = false;
 };

@@ -3,6 +3,7 @@
 #include <png.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 
 namespace nt::platform {
@@ -19,8 +20,11 @@ bool WritePng(const std::string& path, const Image& image, std::string* error) {
   png.width = static_cast<png_uint_32>(image.width);
   png.height = static_cast<png_uint_32>(image.height);
   png.format = PNG_FORMAT_RGBA;
+  // libpng's message for a file it cannot open is bare; the system's says why.
+  errno = 0;
   if (!png_image_write_to_file(&png, path.c_str(), 0, image.rgba.data(), 0, nullptr)) {
-    if (error) *error = "cannot write " + path + ": " + png.message;
+    const int err = errno;
+    if (error) *error = "cannot write " + path + ": " + (err ? std::strerror(err) : png.message);
     return false;
   }
   return true;

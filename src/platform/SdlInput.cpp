@@ -193,7 +193,23 @@ void SdlInput::ReleaseAllKeys() {
   }
 }
 
+void SdlInput::SetWindowMetrics(int windowWidth, int windowHeight, int drawableWidth, int drawableHeight) {
+  windowWidth_ = windowWidth;
+  windowHeight_ = windowHeight;
+  drawableWidth_ = drawableWidth;
+  drawableHeight_ = drawableHeight;
+}
+
+float SdlInput::DrawableWidth() const {
+  return static_cast<float>(windowWidth_ > 0 ? drawableWidth_ : engine_.screen().width());
+}
+
 Vec2 SdlInput::WindowToPixels(uint32_t windowId, float x, float y) const {
+  if (windowWidth_ > 0 && windowHeight_ > 0) {
+    const float sx = static_cast<float>(drawableWidth_) / static_cast<float>(windowWidth_);
+    const float sy = static_cast<float>(drawableHeight_) / static_cast<float>(windowHeight_);
+    return {x * sx, static_cast<float>(drawableHeight_) - y * sy};
+  }
   const Screen& screen = engine_.screen();
   float sx = 1, sy = 1;
   // Mouse positions are in window points; the drawable may have more pixels.
@@ -210,8 +226,10 @@ Vec2 SdlInput::WindowToPixels(uint32_t windowId, float x, float y) const {
 
 Vec2 SdlInput::NormalizedToPixels(float x, float y) const {
   const Screen& screen = engine_.screen();
-  return {std::clamp(x, 0.0f, 1.0f) * static_cast<float>(screen.width()),
-          (1.0f - std::clamp(y, 0.0f, 1.0f)) * static_cast<float>(screen.height())};
+  const bool given = windowWidth_ > 0 && windowHeight_ > 0;
+  const float w = static_cast<float>(given ? drawableWidth_ : screen.width());
+  const float h = static_cast<float>(given ? drawableHeight_ : screen.height());
+  return {std::clamp(x, 0.0f, 1.0f) * w, (1.0f - std::clamp(y, 0.0f, 1.0f)) * h};
 }
 
 void SdlInput::FingerDown(const SDL_TouchFingerEvent& f) {
@@ -279,8 +297,8 @@ void SdlInput::HandleEvent(const SDL_Event& e) {
       } else if (e.button.button == SDL_BUTTON_RIGHT) {
         mouseSteering_ = down;
         mouseSteer_ = 0;
-        if (down && engine_.screen().width() > 0) {
-          mouseSteer_ = std::clamp(pos.x / static_cast<float>(engine_.screen().width()) * 2.0f - 1.0f, -1.0f, 1.0f);
+        if (down && DrawableWidth() > 0) {
+          mouseSteer_ = std::clamp(pos.x / DrawableWidth() * 2.0f - 1.0f, -1.0f, 1.0f);
         }
       }
       break;
@@ -289,8 +307,8 @@ void SdlInput::HandleEvent(const SDL_Event& e) {
       if (e.motion.which == SDL_TOUCH_MOUSEID) break;
       Vec2 pos = WindowToPixels(e.motion.windowID, static_cast<float>(e.motion.x), static_cast<float>(e.motion.y));
       in.PointerMove(pos);
-      if (mouseSteering_ && engine_.screen().width() > 0) {
-        mouseSteer_ = std::clamp(pos.x / static_cast<float>(engine_.screen().width()) * 2.0f - 1.0f, -1.0f, 1.0f);
+      if (mouseSteering_ && DrawableWidth() > 0) {
+        mouseSteer_ = std::clamp(pos.x / DrawableWidth() * 2.0f - 1.0f, -1.0f, 1.0f);
       }
       break;
     }

@@ -46,6 +46,11 @@ class SdlInput {
 
   void HandleEvent(const SDL_Event& e);
   void Update(float dt);
+  // The window's size in the units of its pointer events and its drawable's
+  // size in pixels, as the front end last found them (after every resize and
+  // full-screen switch). Until given, SDL's record of the window and the
+  // engine's screen are used.
+  void SetWindowMetrics(int windowWidth, int windowHeight, int drawableWidth, int drawableHeight);
 
   int openControllers() const;
   bool hasPhoneAccelerometer() const { return phoneSensor_ != nullptr; }
@@ -68,6 +73,7 @@ class SdlInput {
   void ReleaseAllKeys();
   Vec2 WindowToPixels(uint32_t windowId, float x, float y) const;
   Vec2 NormalizedToPixels(float x, float y) const;
+  float DrawableWidth() const;
   void FingerDown(const SDL_TouchFingerEvent& f);
   void FingerMove(const SDL_TouchFingerEvent& f);
   void FingerUp(const SDL_TouchFingerEvent& f);
@@ -85,6 +91,9 @@ class SdlInput {
   bool sensorFed_ = false;  // a sensor set the acceleration last frame
 
   std::array<uint8_t, static_cast<size_t>(Key::Count)> keySources_{};
+
+  int windowWidth_ = 0, windowHeight_ = 0;      // 0: not given
+  int drawableWidth_ = 0, drawableHeight_ = 0;
 
   bool mouseSteering_ = false;
   float mouseSteer_ = 0;

@@ -6,6 +6,7 @@
 #include "engine/Camera.h"
 #include "engine/Scene.h"
 #include "scenes/GameAssets.h"
+#include "scenes/GameSounds.h"
 #include "scenes/SceneBuilders.h"
 #include "scenes/SceneKit.h"
 
@@ -28,6 +29,8 @@ void BuildBootScene(Scene& s, bool loadingLabel) {
   camera->cullingMask = 0;
 
   if (!loadingLabel) return;
+  // A soft chord breathing with the label, fading into the title's music.
+  kit::Sound(s, o, "BGMBoot", GameSounds::Get().bgmBoot, 0.45f, false)->playOnAwake = true;
   Canvas* canvas = kit::NewCanvas(s, "Canvas", 0);
   GameObject* label = kit::UIElement(s, &canvas->gameObject(), "LoadingText", {0, -380}, {900, 100});
   kit::AddText(label, "LOADING", 56, {0, 1, 1, 0});

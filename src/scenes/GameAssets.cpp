@@ -362,6 +362,103 @@ float Band(float r, float lo, float hi) {
   return std::clamp(std::min(r - lo, hi - r) / px + 0.5f, 0.0f, 1.0f);
 }
 
+// --- settings icons ------------------------------------------------------------
+
+// A 64 x 64 icon painted from a shape test in icon units (0..64, y up),
+// four by four samples a texel for smooth edges. White, shape in alpha.
+template <class Inside>
+std::shared_ptr<Texture> PaintIcon(std::string name, Inside inside) {
+  constexpr int N = 64, S = 4;
+  Grey g(N, N);
+  for (int y = 0; y < N; ++y) {
+    for (int x = 0; x < N; ++x) {
+      int hits = 0;
+      for (int sy = 0; sy < S; ++sy) {
+        for (int sx = 0; sx < S; ++sx) {
+          hits += inside(static_cast<float>(x) + (sx + 0.5f) / S, static_cast<float>(y) + (sy + 0.5f) / S) ? 1 : 0;
+        }
+      }
+      g.at(x, y) = static_cast<float>(hits) / (S * S);
+    }
+  }
+  auto t = MakeTexture(std::move(name), g, true);
+  std::vector<uint8_t> px = t->pixels();
+  for (size_t i = 0; i < px.size(); i += 4) px[i] = px[i + 1] = px[i + 2] = 255;
+  t->SetPixels(std::move(px));
+  t->wrapMode = WrapMode::Clamp;
+  return t;
+}
+
+float SegmentDistance(Vec2 p, Vec2 a, Vec2 b) {
+  const Vec2 ab = b - a;
+  const float t = std::clamp(glm::dot(p - a, ab) / std::max(glm::dot(ab, ab), 1e-6f), 0.0f, 1.0f);
+  return glm::length(p - (a + ab * t));
+}
+
+bool InBox(Vec2 p, float x0, float y0, float x1, float y1) { return p.x >= x0 && p.x <= x1 && p.y >= y0 && p.y <= y1; }
+
+// An arc of a ring around c between two angles (degrees from +x).
+bool InArc(Vec2 p, Vec2 c, float radius, float width, float fromDeg, float toDeg) {
+  const Vec2 d = p - c;
+  const float a = std::atan2(d.y, d.x) * 180.0f / kPi;
+  return std::fabs(glm::length(d) - radius) <= width * 0.5f && a >= fromDeg && a <= toDeg;
+}
+
+// A speaker: box and cone; on: two sound waves, off: a cross.
+std::shared_ptr<Texture> VolumeIcon(std::string name, bool on) {
+  return PaintIcon(std::move(name), [on](float x, float y) {
+    const Vec2 p(x, y);
+    const bool box = InBox(p, 8, 24, 18, 40);
+    // The cone widens from the box (height 16) to height 36 at x 32.
+    const float half = 8 + (x - 18) * (10.0f / 14.0f);
+    const bool cone = x >= 18 && x <= 32 && std::fabs(y - 32) <= half;
+    if (box || cone) return true;
+    if (on) return InArc(p, {32, 32}, 10, 4.5f, -50, 50) || InArc(p, {32, 32}, 20, 4.5f, -50, 50);
+    return SegmentDistance(p, {40, 22}, {56, 42}) <= 2.6f || SegmentDistance(p, {40, 42}, {56, 22}) <= 2.6f;
+  });
+}
+
+// A phone; on: shaking lines either side, off: struck through.
+std::shared_ptr<Texture> VibrationIcon(std::string name, bool on) {
+  return PaintIcon(std::move(name), [on](float x, float y) {
+    const Vec2 p(x, y);
+    const bool outer = InBox(p, 22, 8, 42, 56), inner = InBox(p, 26, 14, 38, 50);
+    const bool phone = (outer && !inner) || SegmentDistance(p, {30, 11}, {34, 11}) <= 1.2f;
+    if (phone) return true;
+    if (on) {
+      for (float side : {-1.0f, 1.0f}) {
+        const float cx = 32 + side * 16;
+        for (int k = 0; k < 3; ++k) {
+          const Vec2 a(cx - 3, 20.0f + 8.0f * k), b(cx + 3, 24.0f + 8.0f * k);
+          if (SegmentDistance(p, a, b) <= 1.8f) return true;
+          if (k < 2 && SegmentDistance(p, b, {cx - 3, 28.0f + 8.0f * k}) <= 1.8f) return true;
+        }
+      }
+      return false;
+    }
+    return SegmentDistance(p, {12, 8}, {52, 56}) <= 2.8f;
+  });
+}
+
+std::shared_ptr<Texture> GearIcon() {
+  return PaintIcon("Gear", [](float x, float y) {
+    const Vec2 d(x - 32, y - 32);
+    const float r = glm::length(d);
+    const float a = std::atan2(d.y, d.x);
+    // Eight teeth: the rim reaches out where the angle is near a tooth.
+    const float tooth = std::cos(a * 8) > 0.35f ? 25.0f : 19.0f;
+    return r <= tooth && r >= 9;
+  });
+}
+
+std::shared_ptr<Texture> LeaderboardIcon() {
+  return PaintIcon("Leaderboard", [](float x, float y) {
+    const Vec2 p(x, y);
+    return InBox(p, 6, 8, 22, 30) || InBox(p, 24, 8, 40, 44) || InBox(p, 42, 8, 58, 22) ||
+           InBox(p, 4, 4, 60, 8);
+  });
+}
+
 // --- dissolve masks ------------------------------------------------------------
 
 std::shared_ptr<Texture> DissolveMask(int pattern) {
@@ -505,6 +602,8 @@ void GameAssets::BuildMeshes() {
   bonusGemMesh->name = "BonusGem";
 
   ringMesh = mesh::Torus(0.9f, 0.012f, 64, 6);
+  buttonRimMesh = mesh::Torus(0.5f, 0.045f, 64, 10);
+  buttonRimMesh->name = "ButtonRim";
   ringMesh->name = "Ring";
   cubeMesh = mesh::Cube(1);
   // About a hundred pixels across at the 500-line target: 24 segments keep
@@ -533,6 +632,12 @@ void GameAssets::BuildTextures() {
     return Band(r, 0.86f, 0.97f) * inArc;
   });
   discTexture = RoundSprite("Disc", [](float r, float) { return Band(r, -1, 0.97f); });
+  volumeOnIcon = VolumeIcon("VolumeOn", true);
+  volumeOffIcon = VolumeIcon("VolumeOff", false);
+  vibrationOnIcon = VibrationIcon("VibrationOn", true);
+  vibrationOffIcon = VibrationIcon("VibrationOff", false);
+  gearIcon = GearIcon();
+  leaderboardIcon = LeaderboardIcon();
   for (int p = 1; p <= 7; ++p) dissolveTextures[static_cast<size_t>(p)] = DissolveMask(p);
 }
 
@@ -577,7 +682,9 @@ std::shared_ptr<Material> GameAssets::NewMaterial(std::string_view shader) const
 }
 
 void GameAssets::BuildMaterials() {
-  for (auto* m : {&stageMaterial, &titleBackgroundMaterial, &quadScrollMaterial, &playerShellMaterial, &glowTextMaterial}) {
+  for (auto* m : {&stageMaterial, &titleBackgroundMaterial, &titleBackgroundMaterial2, &quadScrollMaterial,
+                  &playerShellMaterial, &glowTextMaterial, &powerButtonMaterial, &powerButtonRimMaterial,
+                  &powerButtonShadowMaterial}) {
     *m = std::make_shared<Material>(std::string(shaders::kUnlitColor));
   }
   ResetSharedMaterials();
@@ -595,6 +702,21 @@ void GameAssets::ResetSharedMaterials() {
 
   *titleBackgroundMaterial = *NewMaterial(shaders::kTitleBackground);
   titleBackgroundMaterial->name = "TitleBackgroundMaterial";
+  *titleBackgroundMaterial2 = *NewMaterial(shaders::kTitleBackground);
+  titleBackgroundMaterial2->name = "TitleBackgroundMaterial2";
+
+  *powerButtonMaterial = *NewMaterial(shaders::kUnlitColor);
+  powerButtonMaterial->name = "PowerButtonMaterial";
+  powerButtonMaterial->SetColor(Color{0.15f, 0.15f, 0.15f, 1});
+  *powerButtonRimMaterial = *NewMaterial(shaders::kUnlitColor);
+  powerButtonRimMaterial->name = "PowerButtonRimMaterial";
+  powerButtonRimMaterial->SetColor(Color{1, 1, 1, 0.5f});
+  *powerButtonShadowMaterial = *NewMaterial(shaders::kUnlitTexture);
+  powerButtonShadowMaterial->name = "PowerButtonShadowMaterial";
+  powerButtonShadowMaterial->SetMainTexture(glowTexture);
+  powerButtonShadowMaterial->SetColor(Color{1, 1, 1, 0.75f});
+  powerButtonShadowMaterial->additive = true;
+  powerButtonShadowMaterial->renderQueue = 3000;
 
   *quadScrollMaterial = *NewMaterial(shaders::kUnlitTexture);
   quadScrollMaterial->name = "QuadScrollMaterial";

@@ -53,6 +53,9 @@ class GameAssets {
 
   std::shared_ptr<Mesh> tunnelMesh, binaryTubeMesh, backgroundMesh, normalGemMesh, bonusGemMesh, ringMesh, cubeMesh, sphereMesh,
       glowSphereMesh, quadMesh;
+  // The title's power button rim: a torus of radius 0.5 around the z axis,
+  // 0.045 thick.
+  std::shared_ptr<Mesh> buttonRimMesh;
 
   // Tiling surface patterns (grey on black; the shaders colour them).
   std::shared_ptr<Texture> gridTexture, circuitTexture, binaryTexture;
@@ -65,6 +68,10 @@ class GameAssets {
   // 128 x 128, clamped: a thin ring broken in three places (so its spin
   // shows) and a disc, both with soft edges.
   std::shared_ptr<Texture> ringSpriteTexture, discTexture;
+  // Settings icons, 64 x 64, white with the shape in alpha (the image colour
+  // tints them): sound on and off, vibration on and off, the settings gear
+  // and the leaderboard podium.
+  std::shared_ptr<Texture> volumeOnIcon, volumeOffIcon, vibrationOnIcon, vibrationOffIcon, gearIcon, leaderboardIcon;
   // Dissolve masks by pattern number: slots 1 to 7 are filled, 0, 8 and 9
   // stay empty. Grey levels decide which parts change colour first.
   std::array<std::shared_ptr<Texture>, 10> dissolveTextures;
@@ -72,6 +79,11 @@ class GameAssets {
   // Shared materials.
   std::shared_ptr<Material> stageMaterial;            // Stage, over the tunnel pattern
   std::shared_ptr<Material> titleBackgroundMaterial;  // TitleBackground, over the circuit
+  std::shared_ptr<Material> titleBackgroundMaterial2; // the second title plane, its own tiling
+  // The title's power button: body (Unlit/Color), rim (Unlit/Color) and the
+  // glow behind it (Unlit/Texture over the glow, additive), in their unlit
+  // colours; the title's start sequence lights them.
+  std::shared_ptr<Material> powerButtonMaterial, powerButtonRimMaterial, powerButtonShadowMaterial;
   std::shared_ptr<Material> quadScrollMaterial;       // Unlit/Texture over the digits, additive
   std::shared_ptr<Material> playerShellMaterial;      // Additive/Tint over the glow
   std::shared_ptr<Material> glowTextMaterial;         // UI/GlowText

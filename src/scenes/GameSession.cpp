@@ -7,9 +7,13 @@
 
 #include <nlohmann/json.hpp>
 
+#include "core/EncryptedPrefs.h"
 #include "core/EncryptedSignInStore.h"
+#include "core/PrefsKeys.h"
+#include "engine/AudioBackend.h"
 #include "engine/Engine.h"
 #include "engine/EngineServices.h"
+#include "engine/PrefsStore.h"
 #include "engine/Scene.h"
 #include "scenes/GameAssets.h"
 #include "scenes/GameShaders.h"
@@ -83,9 +87,33 @@ void GameSession::Install(Engine& engine) {
   // A successful sign-in is remembered in the encrypted store.
   engine.services().Set<SignInStore>(std::make_shared<EncryptedSignInStore>());
   engine.AddFrameEndHook([this](Engine& e) { ObserveFrame(e); });
+  ApplySoundSetting(engine);
+}
+
+void GameSession::ApplySoundSetting(Engine& engine) const {
+  // The player's sound switch holds from the first frame of a launch, in
+  // whichever scene the launch starts, not only once the title has run.
+  if (auto* audio = engine.services().Get<AudioBackend>()) {
+    audio->SetMasterVolume(EncryptedPrefs::LoadBool(ENCRYPTED_PLAYER_SETTING_VOLUME_KEY, true) ? 1.0f : 0.0f);
+  }
+}
+
+void GameSession::NoticeSaveProblem(Engine& engine) {
+  if (saveNoticeShown_) return;
+  const PrefsStore& prefs = PrefsStore::Active();
+  if (prefs.writeProblem().empty()) return;
+  Scene* scene = engine.scene();
+  // The boot scenes pass in seconds, and a scene about to go takes its
+  // dialog with it: the notice waits for a scene the player stays in.
+  if (!scene || engine.loadPending() || scene->name() == kBootScene || scene->name() == kInitSecondScene) return;
+  Dialog* dialog = scene->FindComponent<Dialog>();
+  if (!dialog) dialog = scene->CreateObject("Dialog")->AddComponent<Dialog>();
+  dialog->ShowDialogSaveFailed(prefs.folder().string(), prefs.writeProblem());
+  saveNoticeShown_ = true;
 }
 
 void GameSession::ObserveFrame(Engine& engine) {
+  NoticeSaveProblem(engine);
   Scene* scene = engine.scene();
   if (!scene) return;
   // Searched once per scene load (a scene without a run is not searched
@@ -95,6 +123,8 @@ void GameSession::ObserveFrame(Engine& engine) {
     watchedLoad_ = load;
     watched_.Reset(scene->FindComponent<GameManager>());
     watchedStage_.Reset(scene->FindComponent<QuadColorController>());
+    watchedCanvas_.Reset(scene->FindComponent<CanvasManager>());
+    runOfThisScene_ = false;
     lastState_ = 0;
     lastStage_ = 0;
   }
@@ -109,6 +139,12 @@ void GameSession::ObserveFrame(Engine& engine) {
   if (!gm) return;
   if (lastState_ == 0 && (gm->gameState == 1 || gm->gameState == 2)) {
     runs_.push_back({engine.time().frameCount, gm->addScoreTmp, gm->colorState, gm->breakGemCnt, gm->reviveFlag});
+    runOfThisScene_ = true;
+  }
+  // The results decide in the frame the run ends; looking on while the run
+  // stays over also catches a decision a frame later.
+  if (runOfThisScene_ && gm->gameState != 0) {
+    if (const CanvasManager* canvas = watchedCanvas_.get(); canvas && canvas->newBest()) runs_.back().newBest = true;
   }
   lastState_ = gm->gameState;
 }
@@ -120,7 +156,8 @@ void GameSession::WriteReport(Engine& engine, nlohmann::json& report) const {
                     {"score", r.score},
                     {"colorState", r.colorState},
                     {"breakGemCnt", r.breakGemCnt},
-                    {"revived", r.revived}});
+                    {"revived", r.revived},
+                    {"newBest", r.newBest}});
   }
   report["runs"] = runs;
   nlohmann::json stages = nlohmann::json::array();
@@ -130,6 +167,8 @@ void GameSession::WriteReport(Engine& engine, nlohmann::json& report) const {
   report["stages"] = stages;
   report["dialogs"] = Dialog::shownTitles();
   WriteServices(engine, report);
+  // The master volume at exit: 0 while the player's sound switch is off.
+  if (auto* audio = engine.services().Get<AudioBackend>()) report["masterVolume"] = Tidy(audio->masterVolume());
 
   Scene* scene = engine.scene();
   if (!scene) return;
@@ -146,6 +185,9 @@ void GameSession::WriteReport(Engine& engine, nlohmann::json& report) const {
                           {"reviveFlag", gm->reviveFlag}};
     if (auto* curtain = scene->FindComponent<CurtainController>()) run["curtainAlpha"] = Tidy(curtain->curtainAlpha);
     report["run"] = run;
+  }
+  if (auto* canvas = scene->FindComponent<CanvasManager>()) {
+    report["hud"] = CanvasManager::PhaseName(canvas->phase());
   }
 }
 

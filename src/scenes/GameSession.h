@@ -11,6 +11,7 @@
 #include "core/GameManager.h"
 #include "engine/ComponentRef.h"
 #include "stage/QuadColorController.h"
+#include "ui/CanvasManager.h"
 
 namespace nt {
 class Engine;
@@ -29,10 +30,15 @@ class GameSession {
     int colorState = 0;
     int breakGemCnt = 0;
     bool revived = false;
+    bool newBest = false;  // the results stored a new best for it
   };
 
   // Registers the game's shaders and meshes, every scene builder and the
-  // per-frame observers.
+  // per-frame observers: runs that end, stage entries, and a data folder that
+  // stops taking saves (a dialog, once, in the first scene the player stays in).
+  // The stored sound switch on the master volume (after the backends and the
+  // preference store are installed; Install applies it when they already are).
+  void ApplySoundSetting(Engine& engine) const;
   void Install(Engine& engine);
   // Adds the game's fields to the headless report at exit.
   void WriteReport(Engine& engine, nlohmann::json& report) const;
@@ -49,11 +55,16 @@ class GameSession {
 
  private:
   void ObserveFrame(Engine& engine);
+  // Tells the player, once a session, that progress cannot be saved.
+  void NoticeSaveProblem(Engine& engine);
 
   std::vector<RunEnd> runs_;
   std::vector<StageEntry> stages_;
+  bool saveNoticeShown_ = false;
   ComponentRef<GameManager> watched_;
   ComponentRef<QuadColorController> watchedStage_;  // the scene's first stage surface
+  ComponentRef<CanvasManager> watchedCanvas_;
+  bool runOfThisScene_ = false;  // runs_.back() ended in the watched scene
   int lastStage_ = 0;
   size_t watchedLoad_ = 0;  // scenes loaded when watched_ was looked up
   int lastState_ = 0;

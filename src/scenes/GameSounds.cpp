@@ -16,6 +16,9 @@ constexpr float kPi = 3.14159265f;
 constexpr float kTau = 2.0f * kPi;
 constexpr float kInvRate = 1.0f / static_cast<float>(kRate);
 
+// The brightest partial any sound here makes.
+constexpr float kBrightest = 10000.0f;
+
 int Samples(float seconds) { return static_cast<int>(std::lround(seconds * static_cast<float>(kRate))); }
 float Seconds(int samples) { return static_cast<float>(samples) / static_cast<float>(kRate); }
 float MidiHz(float note) { return 440.0f * std::exp2((note - 69.0f) / 12.0f); }
@@ -307,7 +310,7 @@ void SineBell(Track& t, int start, float dur, float hz, float gain, float tau) {
   static constexpr float kGain[] = {1.0f, 0.5f, 0.3f, 0.2f};
   static constexpr float kTauScale[] = {1.0f, 0.6f, 0.35f, 0.2f};
   for (size_t p = 0; p < std::size(kRatio); ++p) {
-    if (hz * kRatio[p] > 0.45f * static_cast<float>(kRate)) break;  // would fold back as a false tone
+    if (hz * kRatio[p] > kBrightest) break;  // glassy, not piercing
     Osc o;
     Env env(dur, 0.002f, tau * kTauScale[p], 0.02f);
     for (int i = 0, n = Samples(dur); i < n; ++i) {
@@ -319,7 +322,7 @@ void SineBell(Track& t, int start, float dur, float hz, float gain, float tau) {
 // ---------------------------------------------------------------- music
 
 std::shared_ptr<AudioClip> MakeBgmInGame() {
-  constexpr int kBeat = 10500;  // 126 bpm: a whole number of samples per beat
+  constexpr int kBeat = kRate * 60 / 126;  // 126 bpm: a whole number of samples per beat
   constexpr int kBar = 4 * kBeat;
   Track t(4 * kBar, true);
   Noise rng(0x5EED01);
@@ -351,7 +354,7 @@ std::shared_ptr<AudioClip> MakeBgmInGame() {
 }
 
 std::shared_ptr<AudioClip> MakeBgmTitle() {
-  constexpr int kBeat = 14700;  // 90 bpm
+  constexpr int kBeat = kRate * 60 / 90;  // 90 bpm
   constexpr int kBar = 4 * kBeat;
   Track t(4 * kBar, true);
   // Am7 - Fmaj7 - Cmaj7 - G6, slow and open.
@@ -398,17 +401,22 @@ std::shared_ptr<AudioClip> MakeWarp() {
   Noise rng(0x5EED02);
   std::vector<float> src(static_cast<size_t>(n));
   for (float& v : src) v = rng.Next();
-  Svf bp;
-  OnePole rumble(220);
+  // Rushing air in the middle of the spectrum, above the music's bass and
+  // drums: the loop is re-pitched with the speed (0.25 to 1.75), so its band
+  // climbs from a low rumble to a bright rush as the run speeds up.
+  Svf air, hiss;
+  OnePole rumble(160);
   FilterRound(t, src, [&](int i, float x) {
     // Whole numbers of cycles per loop keep the modulation seamless.
     float ph = static_cast<float>(i) / static_cast<float>(n);
-    bp.Set(700.0f + 350.0f * std::sin(kTau * 2.0f * ph), 1.6f);
-    bp.Process(x);
-    float v = 0.5f * bp.band + 1.6f * rumble.Low(x);
-    return v * (0.85f + 0.15f * std::sin(kTau * 8.0f * ph));
+    air.Set(1800.0f + 600.0f * std::sin(kTau * 2.0f * ph), 0.9f);
+    hiss.Set(4200.0f + 800.0f * std::sin(kTau * 3.0f * ph), 1.2f);
+    air.Process(x);
+    hiss.Process(x);
+    float v = 0.9f * air.band + 0.35f * hiss.band + 0.6f * rumble.Low(x);
+    return v * (0.8f + 0.2f * std::sin(kTau * 8.0f * ph));
   });
-  return Finish("seWarp", t, 0.7f);
+  return Finish("seWarp", t, 0.95f);
 }
 
 std::shared_ptr<AudioClip> MakeTitleNoise() {
@@ -430,7 +438,8 @@ std::shared_ptr<AudioClip> MakeTitleNoise() {
     float ph = static_cast<float>(i) / static_cast<float>(n);
     return bp.band * (0.75f + 0.25f * std::sin(kTau * 5.0f * ph));
   });
-  return Finish("seTitleNoise", t, 0.6f);
+  // Half volume is what the title opens it to: a buzz under the music.
+  return Finish("seTitleNoise", t, 0.5f);
 }
 
 // ---------------------------------------------------------------- one-shots
@@ -538,22 +547,26 @@ std::shared_ptr<AudioClip> MakeHit() {
     float hz = 38.0f + 90.0f * std::exp(-Seconds(i) / 0.06f);
     t[i] = env.Next() * std::tanh(2.5f * o.Sine(hz));
   }
-  return Finish("seHit", t, 0.95f);
+  return Finish("seHit", t, 0.9f);
 }
 
 std::shared_ptr<AudioClip> MakeHit2() {
   const float dur = 0.45f;
   Track t(Samples(dur), false);
   Noise rng(0x5EED08);
-  OnePole lp(5000);
+  // Sample-and-hold at about 7 kHz and a few levels only: the crunch of
+  // broken glass, rounded off above 3.5 kHz so it cracks without hissing.
+  constexpr int kHold = kRate / 7350;
+  Svf lp(3500, 0.8f), body(900, 1.4f);
   float held = 0;
   Env env(dur, 0.001f, 0.07f, 0.02f);
   for (int i = 0; i < t.size(); ++i) {
-    // Sample-and-hold and a few levels only: the crunch of broken glass.
-    if (i % 3 == 0) held = std::round(rng.Next() * 8.0f) / 8.0f;
-    t[i] = env.Next() * lp.Low(held);
+    if (i % kHold == 0) held = std::round(rng.Next() * 8.0f) / 8.0f;
+    lp.Process(held);
+    body.Process(held);
+    t[i] = env.Next() * (lp.low + 0.8f * body.band);
   }
-  return Finish("seHit2", t, 0.85f);
+  return Finish("seHit2", t, 0.8f);
 }
 
 std::shared_ptr<AudioClip> MakeChangeColor() {
@@ -618,18 +631,42 @@ std::shared_ptr<AudioClip> MakeBinaryBreak() {
     float hz = kBits[static_cast<size_t>(rng.Unit() * 5.0f) % std::size(kBits)];
     int start = Samples(0.03f * static_cast<float>(k));
     Osc o;
+    // Square bleeps with their harmonics above 6 kHz taken off.
+    Svf lp(6000, 0.7f);
     Env env(0.05f, 0.001f, 0.015f);
     for (int i = 0, n = Samples(0.05f); i < n; ++i) {
-      t.Add(start + i, 0.4f * env.Next() * o.Square(hz));
+      lp.Process(o.Square(hz));
+      t.Add(start + i, 0.4f * env.Next() * lp.low);
     }
   }
   float held = 0;
   Env crunch(0.2f, 0.001f, 0.05f);
+  // Held steps at 5.5 kHz, rounded off above 4.5 kHz: a crunch, not a hiss.
+  Svf lp(4500, 0.7f);
   for (int i = 0, n = Samples(0.2f); i < n; ++i) {
-    if (i % 4 == 0) held = std::round(rng.Next() * 4.0f) / 4.0f;
-    t.Add(i, 0.4f * crunch.Next() * held);
+    if (i % (kRate / 5500) == 0) held = std::round(rng.Next() * 4.0f) / 4.0f;
+    lp.Process(held);
+    t.Add(i, 0.4f * crunch.Next() * lp.low);
   }
   return Finish("seBinaryBreak", t, 0.8f);
+}
+
+std::shared_ptr<AudioClip> MakeBoot() {
+  const float dur = 5.2f;
+  Track t(Samples(dur), false);
+  // A minor, open and soft, swelling in over a second and a half.
+  for (float note : {45.0f, 52.0f, 57.0f, 60.0f, 64.0f}) {
+    PadNote(t, 0, dur, MidiHz(note), note < 50 ? 0.16f : 0.1f, 1.5f, 1.2f, true);
+  }
+  // Breathing with the loading label, whose alpha is sin t over pi seconds.
+  for (int i = 0; i < t.size(); ++i) {
+    t[i] *= 0.7f + 0.3f * std::fabs(std::sin(Seconds(i)));
+  }
+  // A soft ping at each of the label's brightest moments.
+  for (float peak = kPi / 2; peak < dur - 1.0f; peak += kPi) {
+    SineBell(t, Samples(peak), 1.0f, MidiHz(81), 0.12f, 0.5f);
+  }
+  return Finish("bgmBoot", t, 0.7f);
 }
 
 std::shared_ptr<AudioClip> MakeReviveCharge() {
@@ -668,6 +705,7 @@ GameSounds::GameSounds()
       seBinaryBreak(MakeBinaryBreak()),
       seTitleTap(MakeClick("seTitleTap", 1100, 0.01f, 0.15f, 0x5EED0C)),
       seTitleNoise(MakeTitleNoise()),
+      bgmBoot(MakeBoot()),
       seReviveCharge(MakeReviveCharge()) {}
 
 GameSounds& GameSounds::Get() {

@@ -1,7 +1,12 @@
 #pragma once
-// The game's music and sound effects, synthesised in code: 22050 Hz mono,
-// 16-bit. Get() makes them once per process on first use (a few tens of
-// milliseconds) and shares them; the same code always makes the same samples.
+// The game's music and sound effects, synthesised in code: 44100 Hz mono,
+// 16-bit. Get() makes them once per process on first use (about a tenth of a
+// second) and shares them; the same code always makes the same samples.
+//
+// 44.1 kHz because the devices play at 44.1 or 48 kHz: a clip at half that
+// rate, stretched by the mixer's resampler, leaves mirror images of its
+// bright partials at 15 to 19 kHz. Nothing here is made brighter than
+// 10 kHz, so the extra rate only keeps the images away.
 //
 // Loops (bgmInGame, seWarp, bgmTitle, seTitleNoise) are rendered round a
 // circle, so their last sample runs on into their first without a click; the
@@ -39,12 +44,16 @@ class GameSounds {
   std::shared_ptr<AudioClip> seBinaryBreak;  // digital crunch of a particle striking the sphere
   std::shared_ptr<AudioClip> seTitleTap;     // soft click of the title's buttons
   std::shared_ptr<AudioClip> seTitleNoise;   // loop: electric buzz under the logo's glow
+  // --- the boot ---
+  // A soft chord that swells in with the loading label's pulse and fades
+  // into the title's music, 5.2 s.
+  std::shared_ptr<AudioClip> bgmBoot;
   // --- the revive ---
   // A steady tone 3.5 s long: the revive raises its pitch from 0 to 2 while
   // it charges, so it sounds as a rise and does not run out during the hold.
   std::shared_ptr<AudioClip> seReviveCharge;
 
-  static constexpr int kSampleRate = 22050;
+  static constexpr int kSampleRate = 44100;
 };
 
 }  // namespace nt::game

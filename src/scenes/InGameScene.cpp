@@ -27,6 +27,7 @@
 #include "player/PlayerEffectController.h"
 #include "player/PlayerSphereController.h"
 #include "scenes/DenseRunHold.h"
+#include "render/QualityController.h"
 #include "scenes/GameAssets.h"
 #include "services/Dialog.h"
 #include "services/IngameFirebaseManager.h"
@@ -46,6 +47,7 @@
 #include "scenes/SceneBuilders.h"
 #include "scenes/SceneKit.h"
 #include "spawn/AudioManager.h"
+#include "ui/AdsController.h"
 #include "ui/ButtonTextGlowAnimater.h"
 #include "ui/CanvasManager.h"
 #include "ui/CurtainController.h"
@@ -55,6 +57,11 @@
 #include "ui/RestartAnimater.h"
 #include "ui/RestartReactionFrameBottom.h"
 #include "ui/RestartReactionFrameTop.h"
+#include "ui/ReviveCircleController.h"
+#include "ui/ReviveController.h"
+#include "ui/ReviveLineAnimater.h"
+#include "ui/RewardedAdsController.h"
+#include "ui/RunOverCloseUpHider.h"
 #include "ui/RunKeysController.h"
 #include "ui/ShowLeaderboardAnimater.h"
 #include "ui/TextHighlight.h"
@@ -101,6 +108,7 @@ struct InGame {
   AudioManager* audio = nullptr;
   PlayerController* player = nullptr;
   CurtainController* curtain = nullptr;
+  AudioSource* seCharge = nullptr;
   GameObject* hud = nullptr;
   GameObject* rig = nullptr;
   GameObject* playerObject = nullptr;
@@ -192,18 +200,21 @@ struct InGame {
     audio = o->AddComponent<AudioManager>();
     // Music and warp loop for the whole run; the warp's volume follows the
     // opening fade (0 to 0.2).
-    audio->BGMInGame = kit::Sound(s, o, "BGMInGame", snd.bgmInGame, 0.5f, true);
-    audio->SEBreak = kit::Sound(s, o, "SEBreak", snd.seBreak, 0.6f, false);
+    audio->BGMInGame = kit::Sound(s, o, "BGMInGame", snd.bgmInGame, 0.4f, true);
+    audio->SEBreak = kit::Sound(s, o, "SEBreak", snd.seBreak, 0.5f, false);
     audio->SEWarp = kit::Sound(s, o, "SEWarp", snd.seWarp, 0.0f, true);
     audio->SEAction = kit::Sound(s, o, "SEAction", snd.seAction, 0.6f, false);
     audio->SEAction2 = kit::Sound(s, o, "SEAction2", snd.seAction2, 0.6f, false);
     audio->SEActionBoost = kit::Sound(s, o, "SEActionBoost", snd.seActionBoost, 0.6f, false);
     audio->SETap = kit::Sound(s, o, "SETap", snd.seTap, 0.8f, false);
-    audio->SEHit = kit::Sound(s, o, "SEHit", snd.seHit, 1.0f, false);
-    audio->SEHit2 = kit::Sound(s, o, "SEHit2", snd.seHit2, 0.8f, false);
-    audio->SEChangeColor = kit::Sound(s, o, "SEChangeColor", snd.seChangeColor, 0.7f, false);
+    // The hit stands a few decibels above the music, not fifteen.
+    audio->SEHit = kit::Sound(s, o, "SEHit", snd.seHit, 0.7f, false);
+    audio->SEHit2 = kit::Sound(s, o, "SEHit2", snd.seHit2, 0.5f, false);
+    audio->SEChangeColor = kit::Sound(s, o, "SEChangeColor", snd.seChangeColor, 0.6f, false);
     audio->SEVacuum = kit::Sound(s, o, "SEVacuum", snd.seVacuum, 0.35f, false);
-    audio->SECharged = kit::Sound(s, o, "SECharged", snd.seCharged, 0.6f, false);
+    audio->SECharged = kit::Sound(s, o, "SECharged", snd.seCharged, 0.5f, false);
+    // The revive's charge: its pitch rises from 0 to 2 with the bar.
+    seCharge = kit::Sound(s, o, "SECharge", snd.seReviveCharge, 0.6f, false);
   }
 
   void Cameras() {
@@ -242,6 +253,9 @@ struct InGame {
     blit->name = "Blit to back buffer";
     blit->AddBlit(assets.renderTextureInGame, nullptr);
     backCam->AddCommandBuffer(CameraEvent::AfterEverything, blit);
+
+    // The player's quality step, chosen on the title, for the run's target.
+    back->AddComponent<QualityController>()->renderTexture = assets.renderTextureInGame;
   }
 
   void Player() {
@@ -413,6 +427,8 @@ struct InGame {
     gemLaser->SetSharedMaterial(assets.NewMaterial(shaders::kLineAdditive));
     gemLaser->startWidth = gemLaser->endWidth = 0.012f;
     gem->AddComponent<GemControllerTest>();
+    // Once the run is over, a gem frozen at the lens is not drawn over the results.
+    gem->AddComponent<RunOverCloseUpHider>();
     GameObject* gems = s.CreateObject("Gems");
     auto* gemManager = s.CreateObject("GemManager")->AddComponent<GemManager>();
     gemManager->thisGemsParent = gems;
@@ -435,6 +451,9 @@ struct InGame {
     auto* obstacleLaser = obstacle->AddComponent<LineRenderer>();
     obstacleLaser->SetSharedMaterial(assets.NewMaterial(shaders::kLineAdditive));
     obstacle->AddComponent<ObstacleControllerTest>();
+    // The block that hit the sphere rests half a unit before the camera when
+    // the run ends; it is not drawn over the revive offer and the results.
+    obstacle->AddComponent<RunOverCloseUpHider>();
     GameObject* obstacles = s.CreateObject("Obstacles");
     auto* obstacleManager = s.CreateObject("ObstacleManager")->AddComponent<ObstacleManager>();
     obstacleManager->thisGemsParent = obstacles;
@@ -659,6 +678,71 @@ struct InGame {
     bar->AddComponent<Frame>()->movefor = moveFor;
   }
 
+  // The revive offer, under the results panel: a round button whose rim is
+  // the countdown (orange, then red; green while charging), a small bar
+  // under its caption with the same fill, a ring spinning around it, a light
+  // line that sweeps the button once while it charges, and a skip key.
+  void ReviveOffer() {
+    // The connection tests of the results and of the revive.
+    s.CreateObject("AdsController")->AddComponent<AdsController>();
+    s.CreateObject("RewardedAdsController")->AddComponent<RewardedAdsController>();
+
+    // On its own object, which stays active while it shows and hides the buttons.
+    auto* revive = kit::UIElement(s, hud, "ReviveController", {0, 0}, {0, 0})->AddComponent<ReviveController>();
+    revive->SECharge = seCharge;
+    revive->SECharged = audio->SECharged;
+
+    // The button's own image is the countdown rim: a disc filled round from
+    // the top, mostly covered by the button's face.
+    GameObject* button = kit::UIElement(s, hud, "buttonRevive", {0, -275}, {250, 250});
+    Image* rim = kit::AddImage(button, revive->colorBar);
+    rim->sprite = assets.discTexture;
+    rim->filled = true;
+    rim->fillMethod = FillMethod::Radial360;
+    revive->buttonReviveBar = rim;
+    revive->buttonRevive = button->AddComponent<Button>();
+    // Enter or A revives while the offer shows; the skip is Escape or B.
+    revive->buttonRevive->defaultFocus = true;
+    revive->buttonReviveObject = button;
+    GameObject* face = kit::UIElement(s, button, "buttonReviveFace", {0, 0}, {206, 206});
+    Image* faceImage = kit::AddImage(face, {0.02f, 0.08f, 0.12f, 0.95f});
+    faceImage->sprite = assets.discTexture;
+    faceImage->raycastTarget = false;
+    Text* caption = kit::AddText(kit::UIElement(s, button, "buttonReviveCaption", {0, 16}, {200, 60}), "REVIVE", 42);
+    caption->bold = true;
+    caption->raycastTarget = false;
+    caption->material = assets.NewMaterial(shaders::kGlowText);
+    caption->gameObject().AddComponent<ButtonTextGlowAnimater>()->material = caption->material;
+    GameObject* track = kit::UIElement(s, button, "buttonReviveBarTrack", {0, -34}, {120, 10});
+    kit::AddImage(track, {1, 1, 1, 0.15f})->raycastTarget = false;
+    Image* bar2 = kit::AddImage(kit::UIElement(s, track, "buttonReviveBar2", {0, 0}, {120, 10}), revive->colorBar);
+    bar2->filled = true;
+    bar2->fillMethod = FillMethod::Horizontal;
+    bar2->raycastTarget = false;
+    revive->buttonReviveBar2 = bar2;
+    // Rests along the top of the face; during the charge it sweeps down
+    // across it and back up once, over about the time the bar takes to fill.
+    GameObject* line = kit::UIElement(s, button, "buttonReviveLine", {0, 78}, {110, 4});
+    kit::AddImage(line, {0.8f, 1, 1, 0.7f})->raycastTarget = false;
+    auto* sweep = line->AddComponent<ReviveLineAnimater>();
+    sweep->standartPos = {0, 78, 0};
+    sweep->animatedPos = {0, -78, 0};
+    sweep->speed = 3.1415927f * ReviveController::kChargeRate;
+    // A slow turn while the offer stands, six times as fast while charging.
+    GameObject* ring = kit::UIElement(s, button, "buttonReviveRing", {0, 0}, {310, 310});
+    Image* ringImage = kit::AddImage(ring, {0.4f, 1, 1, 0.85f});
+    ringImage->sprite = assets.ringSpriteTexture;
+    ringImage->raycastTarget = false;
+    auto* spin = ring->AddComponent<ReviveCircleController>();
+    spin->speed = -1.5f;
+    spin->acc = 6;
+
+    Button* skip = kit::UIButton(s, hud, "buttonReviveSkip", {0, -478}, {220, 64}, "SKIP", {1, 1, 1, 0.16f});
+    skip->goesBack = true;
+    revive->buttonReviveSkip = skip;
+    revive->buttonReviveSkipObject = &skip->gameObject();
+  }
+
   void Interface() {
     Canvas* canvas = kit::NewCanvas(s, "Canvas", 0);
     hud = &canvas->gameObject();
@@ -668,10 +752,24 @@ struct InGame {
     FrameBar<RestartReactionFrameTop>("RestartReactionFrameTop", 1, -24);
     FrameBar<RestartReactionFrameBottom>("RestartReactionFrameBottom", 0, 24);
 
+    // The full-screen alert panel the life rules tint at their game over.
+    auto* canvasManager = hud->AddComponent<CanvasManager>();
+    GameObject* alert = kit::UIFullScreen(s, hud, "timeAlertPanel");
+    canvasManager->timeAlertPanel = kit::AddImage(alert, {1, 0, 0, 0});
+    canvasManager->timeAlertPanel->raycastTarget = false;
+
+    // The run's end dims the run with a translucent panel; a press (or
+    // Enter) restarts. Everything of the results is drawn above it, and so
+    // are the corner buttons, which keep working.
+    GameObject* gray = kit::UIFullScreen(s, hud, "grayCurtain");
+    kit::AddImage(gray, {0.03f, 0.03f, 0.06f, 0.62f});
+    controller->buttonGrayCurtain = gray->AddComponent<Button>();
+    controller->buttonGrayCurtain->defaultFocus = true;
+    gray->SetActive(false);
+
     // The running score, small above the tunnel's vanishing point (its home,
     // (2, 160) from the centre); 60% alpha while the run is played. A new
     // best makes it glow orange.
-    auto* canvasManager = hud->AddComponent<CanvasManager>();
     GameObject* score = kit::UIElement(s, hud, "ScoreCenter", {2, 160}, {600, 110});
     canvasManager->ScoreCenter = kit::AddText(score, "0", 74);
     canvasManager->ScoreCenter->bold = true;
@@ -687,10 +785,19 @@ struct InGame {
     flash->highlightFlag = &highlight->highlightFlag;
     // Swells from the label's own resting size.
     flash->defaultFontSize = canvasManager->ScoreCenter->fontSize;
-    // The full-screen alert panel the life rules tint at their game over.
-    GameObject* alert = kit::UIFullScreen(s, hud, "timeAlertPanel");
-    canvasManager->timeAlertPanel = kit::AddImage(alert, {1, 0, 0, 0});
-    canvasManager->timeAlertPanel->raycastTarget = false;
+    // A new best: the score turns warm gold while it glows orange.
+    canvasManager->highScoreCenterColor = {1, 0.9f, 0.45f, 1};
+
+    // The stored best, one row under the score: "BEST" and the number,
+    // meeting at the middle. Shown by the run-over phase when the
+    // connection test passes.
+    GameObject* bestCaption = kit::UIElement(s, hud, "highScoreText", {-160, 70}, {300, 56});
+    canvasManager->highScoreText = kit::AddText(bestCaption, "BEST", 40, {0, 1, 1, 1});
+    canvasManager->highScoreText->alignment = TextAnchor::MiddleRight;
+    GameObject* best = kit::UIElement(s, hud, "highScore", {170, 70}, {300, 56});
+    canvasManager->highScore = kit::AddText(best, "0", 48);
+    canvasManager->highScore->alignment = TextAnchor::MiddleLeft;
+    canvasManager->highScore->bold = true;
 
     // Restart and title stay on screen the whole run (inert until the
     // opening fade ends): small, in the top corners, out of the way of play.
@@ -700,24 +807,16 @@ struct InGame {
     controller->buttonInGameTitle =
         kit::UIButton(s, hud, "buttonInGameTitle", {0, 0}, {250, 76}, "TITLE", {1, 0.3f, 0.9f, 0.45f});
     kit::Anchor(&controller->buttonInGameTitle->gameObject(), {1, 1}, {-40, -40}, {1, 1});
-    // Pause, between them: two bars on a small key. Enter, Space or A
-    // presses it while nothing else has the focus; Escape, B or a phone's
-    // back button too.
+    // Pause, under TITLE: two bars on a small key, clear of the live bar at
+    // the top centre on any screen shape. Enter, Space or A presses it while
+    // nothing else has the focus; Escape, B or a phone's back button too.
     Button* pause = kit::UIButton(s, hud, "buttonPause", {0, 0}, {96, 76}, "", {0, 0.9f, 1, 0.45f});
-    kit::Anchor(&pause->gameObject(), {0.5f, 1}, {0, -40}, {0.5f, 1});
+    kit::Anchor(&pause->gameObject(), {1, 1}, {-40, -136}, {1, 1});
     for (float x : {-13.0f, 13.0f}) {
       kit::AddImage(kit::UIElement(s, &pause->gameObject(), "buttonPauseBar", {x, 0}, {12, 40}), {1, 1, 1, 0.9f});
     }
     pause->defaultFocus = true;
     pause->goesBack = true;
-
-    // The run's end dims the screen with a translucent panel; a press (or
-    // Enter) restarts.
-    GameObject* gray = kit::UIFullScreen(s, hud, "buttonGrayCurtain");
-    kit::AddImage(gray, {0.1f, 0.1f, 0.12f, 0.55f});
-    controller->buttonGrayCurtain = gray->AddComponent<Button>();
-    controller->buttonGrayCurtain->defaultFocus = true;
-    gray->SetActive(false);
 
     // The restart hint of the results, gliding 20 units to and fro below
     // the centre, its alpha pulsing.
@@ -752,6 +851,7 @@ struct InGame {
     canvasManager->buttonInGameRestart = &controller->buttonInGameRestart->gameObject();
     canvasManager->buttonInGameTitle = &controller->buttonInGameTitle->gameObject();
     canvasManager->grayCurtain = gray;
+    ReviveOffer();
 
     // The pause: a dark curtain over the run that keeps the pointer from
     // what lies under it, and the way back to the run.

@@ -1,5 +1,7 @@
 #include "services/Dialog.h"
 
+#include <fmt/format.h>
+
 #include "engine/Log.h"
 
 namespace nt::game {
@@ -38,6 +40,20 @@ void Dialog::ShowDialogInternetConnectionLost() {
 
 void Dialog::ShowDialogInternetConnectionLost_ScoreReport() {
   Show("Internet Connection Lost", "Please check it out and score will not be registered.");
+}
+
+void Dialog::ShowDialogSaveFailed(std::string_view folder, std::string_view reason) {
+  // Three lines fit the box; a long folder keeps its end, the part a player
+  // recognises.
+  constexpr size_t kMaxFolder = 36;
+  std::string shown(folder);
+  if (shown.size() > kMaxFolder) {
+    size_t from = shown.size() - (kMaxFolder - 3);
+    while (from < shown.size() && (static_cast<unsigned char>(shown[from]) & 0xc0) == 0x80) ++from;
+    shown = "..." + shown.substr(from);
+  }
+  Show("Progress Cannot Be Saved",
+       fmt::format("Cannot save in {}:\n{}.\nPlay on; this session's progress will be lost.", shown, reason));
 }
 
 Routine Dialog::AutoClose() {

@@ -30,6 +30,8 @@ class Dialog : public SingletonComponent<Dialog> {
   void ShowDialogGooglePlayGamesSignIn();
   void ShowDialogInternetConnectionLost();
   void ShowDialogInternetConnectionLost_ScoreReport();
+  // The data folder takes no saves: where, and why. The game plays on.
+  void ShowDialogSaveFailed(std::string_view folder, std::string_view reason);
   // Waits 10 s of game time, then dismisses whatever dialog is on screen.
   // Start it with StartRoutine(AutoClose()).
   Routine AutoClose();

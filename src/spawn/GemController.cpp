@@ -43,7 +43,8 @@ void GemController::OnUpdate() {
 void GemController::OnTriggerContact(Collider& other) {
   if (!other.gameObject().CompareTag("Player")) return;
   GameManager* gm = GameManager::Instance();
-  if (!gm) return;
+  // As with the newer gem: a run that is over scores nothing more.
+  if (!gm || gm->gameState != 0) return;
   gm->addScoreTmp += gm->addScoreBreak;
   gm->playerSpeed -= gm->addSpeedBreak;
   const Vec3 p = transform().position();

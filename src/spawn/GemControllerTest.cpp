@@ -61,7 +61,9 @@ void GemControllerTest::OnUpdate() {
 void GemControllerTest::OnTriggerContact(Collider& other) {
   if (!other.gameObject().CompareTag("PlayerGem")) return;
   GameManager* gm = GameManager::Instance();
-  if (!gm) return;
+  // Only a run being played scores: after the run ends the rig still turns
+  // with the tilt and would sweep the catcher into resting gems.
+  if (!gm || gm->gameState != 0) return;
 
   addScoreFinaly = gm->addScoreBreak;
   gm->addScoreTmp += addScoreFinaly;

@@ -19,6 +19,10 @@ void RunKeysController::OnUpdate() {
   if (!gm) return;
   if (ui_) ui_->arrowNavigation = gm->gameState != 0;
   if (!pauseController) return;
+  // A revived run is played again, with its pause key.
+  if (GameObject* pause = pauseController->buttonPauseObject; pause && gm->gameState == 0 && !pause->activeSelf()) {
+    pause->SetActive(true);
+  }
   const Input& in = input();
   if (in.GetKeyDown(Key::P) || in.GetKeyDown(Key::Pause)) {
     if (gm->gameState == 0) {

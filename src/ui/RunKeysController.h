@@ -3,7 +3,8 @@
 // played through PauseController and resume it; a window that loses the
 // focus pauses it too (when the platform reports the loss). While a run is
 // played the arrow keys and the d-pad steer, so they do not move the UI
-// focus then (Tab still does). The pause button shows from the run's start.
+// focus then (Tab still does). The pause button shows whenever a run is
+// played: from the run's start, and again after a revive.
 
 #include "engine/Component.h"
 #include "engine/UISystem.h"

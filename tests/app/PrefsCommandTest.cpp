@@ -79,7 +79,7 @@ class PrefsCommandTest : public ::testing::Test {
 
 TEST_F(PrefsCommandTest, DumpOfAnEmptyStoreShowsEveryDefault) {
   EXPECT_EQ(Dump(), nlohmann::json::parse(R"({
-      "playerStyle": 0, "playerAction": 0, "playerLevel": 1, "playerExp": 0, "playerAddScore": 100,
+      "playerStyle": 0, "playerAction": 0, "playerLevel": 1, "playerExp": 0, "playerAddScore": 100, "playerQuality": 500,
       "encryptedPlayerHighScore": 0, "encryptedPlayerColorState": 0,
       "encryptedPlayerSettingVolume": true, "encryptedPlayerSettingVibration": true,
       "encryptedPlayerTitleBreak": 0, "gameCenterAuth": false})"));

@@ -6,6 +6,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -119,6 +120,33 @@ TEST_F(RunnerTest, UnknownSceneIsAnErrorExit) {
   EXPECT_TRUE(out.str().empty());
 }
 
+// Unsets a variable of the environment for the life of the guard.
+class UnsetEnv {
+ public:
+  explicit UnsetEnv(const char* name) : name_(name) {
+    if (const char* v = std::getenv(name)) saved_ = v;
+    unsetenv(name);
+  }
+  ~UnsetEnv() {
+    if (saved_) setenv(name_, saved_->c_str(), 1);
+  }
+
+ private:
+  const char* name_;
+  std::optional<std::string> saved_;
+};
+
+TEST_F(RunnerTest, AWindowWithoutADisplayIsRefusedRatherThanPlayedUnseen) {
+  UnsetEnv display("DISPLAY"), wayland("WAYLAND_DISPLAY"), driver("SDL_VIDEODRIVER");
+  RunOptions o = Headless(5);
+  o.headless = false;
+  std::ostringstream out, err;
+  EXPECT_EQ(RunGame(o, out, err), kExitFailure);
+  EXPECT_NE(err.str().find("no display"), std::string::npos) << err.str();
+  EXPECT_NE(err.str().find("--headless"), std::string::npos) << err.str();
+  EXPECT_TRUE(out.str().empty());
+}
+
 TEST_F(RunnerTest, BadInputScriptIsAnErrorExit) {
   RunOptions o = Headless(10);
   o.inputFile = File("bad.txt", "0 tilt 0 0 -1\n4 wobble\n");
@@ -151,10 +179,10 @@ TEST_F(RunnerTest, LogFileReceivesTheDebugLog) {
 // A whole scripted session: boot, title, a run that ends on a laser with no
 // steering, then home through the second boot scene, with the saves kept.
 TEST_F(RunnerTest, ScriptedSessionFromBootThroughARunBackToTheTitle) {
-  RunOptions o = Headless(2100);
+  RunOptions o = Headless(3600);
   o.inputFile = File("session.txt",
                      "400 press buttonStart     # the title after five seconds of boot\n"
-                     "1900 press buttonInGameTitle\n");
+                     "3300 press buttonInGameTitle   # the run starts 4 s after START and ends on a laser\n");
   std::ostringstream out;
   ASSERT_EQ(RunGame(o, out), 0);
   auto report = nlohmann::json::parse(out.str());
@@ -170,12 +198,12 @@ TEST_F(RunnerTest, ScriptedSessionFromBootThroughARunBackToTheTitle) {
 // The keys alone: Enter starts a run from the title, P pauses it, and a
 // window that loses the focus pauses a run unless told not to.
 TEST_F(RunnerTest, KeysStartAndPauseARunAndALostFocusPausesIt) {
-  RunOptions o = Headless(700);
+  RunOptions o = Headless(1000);
   o.inputFile = File("keys.txt",
-                     "400 keydown enter   # START has the focus first\n"
+                     "400 keydown enter   # START has the focus first; the run loads 4 s later\n"
                      "401 keyup enter\n"
-                     "600 keydown p\n"
-                     "601 keyup p\n");
+                     "900 keydown p\n"
+                     "901 keyup p\n");
   std::ostringstream out;
   ASSERT_EQ(RunGame(o, out), 0);
   auto report = nlohmann::json::parse(out.str());

@@ -112,14 +112,14 @@ TEST_F(GameControllerTest, GrayCurtainReactsOnlyOnceTheRunIsOver) {
   Step(61);
   auto* gray = controller->buttonGrayCurtain;
   gray->gameObject().SetActive(true);
-  EXPECT_FALSE(Press("buttonGrayCurtain"));
+  EXPECT_FALSE(Press("grayCurtain"));
   gm().gameState = 1;
   Step();
   EXPECT_TRUE(gray->enabled());
-  ASSERT_TRUE(Press("buttonGrayCurtain"));
+  ASSERT_TRUE(Press("grayCurtain"));
   EXPECT_FALSE(gray->interactable);
   EXPECT_TRUE(controller->restartFlag);
-  EXPECT_FALSE(Press("buttonGrayCurtain"));  // non-interactive at once
+  EXPECT_FALSE(Press("grayCurtain"));  // non-interactive at once
   // The tap sound played once.
   int taps = 0;
   for (const auto& r : audio().records()) taps += r.label == "SETap";

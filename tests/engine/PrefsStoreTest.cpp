@@ -10,9 +10,11 @@
 #include <fstream>
 #include <memory>
 #include <sstream>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
+#include "engine/AtomicFile.h"
 #include "engine/Log.h"
 
 namespace nt {
@@ -186,6 +188,28 @@ TEST_F(PrefsStoreTest, CommitInterruptedAfterTheTemporaryFileLeavesTheOldSave) {
   EXPECT_FALSE(fs::exists(dir_ / "prefs.json.tmp"));
 }
 
+TEST_F(PrefsStoreTest, TheWrittenHookHearsOnlyCommitsThatReachedTheFile) {
+  PrefsStore store(dir_);
+  std::vector<std::string> seen;  // the file as the hook finds it
+  AtomicFile::SetWrittenHook([&](const fs::path& path) {
+    EXPECT_EQ(path, file());
+    seen.push_back(ReadFile(file()));
+  });
+  store.SetInt("k", 1);
+  ASSERT_TRUE(store.Save());
+  ASSERT_EQ(seen.size(), 1u);
+  EXPECT_NE(seen[0].find("\"k\""), std::string::npos) << "the new save is in place when the hook runs";
+  store.SetInt("k", 2);
+  store.commitInterruptForTest = [](PrefsStore::CommitStep step) { return step != PrefsStore::CommitStep::Renamed; };
+  EXPECT_FALSE(store.Save());
+  EXPECT_EQ(seen.size(), 1u) << "a cut commit is not announced";
+
+  PrefsStore memory;
+  EXPECT_TRUE(memory.Save());
+  EXPECT_EQ(seen.size(), 1u) << "nothing reached a file";
+  AtomicFile::SetWrittenHook(nullptr);
+}
+
 TEST_F(PrefsStoreTest, DamagedFileIsMovedAsideAndDefaultsLoad) {
   const std::string damaged[] = {
       "",
@@ -221,6 +245,115 @@ TEST_F(PrefsStoreTest, DamagedFileIsMovedAsideAndDefaultsLoad) {
     PrefsStore store(dir_);
     EXPECT_EQ(store.GetInt("k", -1), 9);
   }
+}
+
+TEST_F(PrefsStoreTest, FileOverTheSizeLimitIsMovedAsideUnread) {
+  // A valid document padded with blanks up to the limit still loads; one
+  // byte more and it is refused as damaged, kept byte for byte.
+  const std::string doc = R"({"version": 1, "entries": {"k": {"type": "int", "value": 5}}})";
+  const size_t limit = PrefsStore::kMaxFileBytes;
+  struct Case {
+    size_t size;
+    bool loads;
+  };
+  for (const Case& c : {Case{limit, true}, Case{limit + 1, false}}) {
+    SCOPED_TRACE(c.size);
+    for (const auto& p : CorruptCopies(dir_)) fs::remove(p);
+    const std::string text = doc + std::string(c.size - doc.size(), ' ');
+    WriteFile(file(), text);
+    log_->Clear();
+    PrefsStore store(dir_);
+    EXPECT_EQ(store.GetInt("k", -1), c.loads ? 5 : -1);
+    const auto copies = CorruptCopies(dir_);
+    if (c.loads) {
+      EXPECT_TRUE(copies.empty());
+      EXPECT_EQ(log_->Count(LogLevel::Error), 0);
+    } else {
+      ASSERT_EQ(copies.size(), 1u);
+      EXPECT_EQ(fs::file_size(copies[0]), c.size);
+      EXPECT_EQ(log_->Count(LogLevel::Error), 1);
+      EXPECT_TRUE(log_->Contains("too large"));
+      EXPECT_FALSE(fs::exists(file()));
+    }
+  }
+}
+
+TEST_F(PrefsStoreTest, ManyEntriesRoundTrip) {
+  constexpr int kEntries = 60000;
+  {
+    PrefsStore store(dir_);
+    for (int i = 0; i < kEntries; ++i) {
+      if (i % 2) {
+        store.SetString(Key('k', static_cast<size_t>(i)), "value" + std::to_string(i));
+      } else {
+        store.SetInt(Key('k', static_cast<size_t>(i)), i);
+      }
+    }
+    ASSERT_TRUE(store.Save());
+  }
+  PrefsStore store(dir_);
+  ASSERT_EQ(store.size(), static_cast<size_t>(kEntries));
+  for (int i : {0, 1, 12345, 59998, 59999}) {
+    const std::string key = Key('k', static_cast<size_t>(i));
+    if (i % 2) {
+      EXPECT_EQ(store.GetString(key, ""), "value" + std::to_string(i));
+    } else {
+      EXPECT_EQ(store.GetInt(key, -1), i);
+    }
+  }
+  EXPECT_EQ(log_->Count(LogLevel::Error), 0);
+}
+
+TEST_F(PrefsStoreTest, ASaveNeverWritesAFileTheNextStartWouldRefuse) {
+  // Laid out, these entries pass the size limit; without layout they fit.
+  constexpr int kEntries = 150000;
+  {
+    PrefsStore store(dir_);
+    for (int i = 0; i < kEntries; ++i) store.SetInt(Key('k', static_cast<size_t>(i)), i);
+    ASSERT_GT(store.ToText().size(), PrefsStore::kMaxFileBytes);
+    ASSERT_TRUE(store.Save());
+    EXPECT_LE(fs::file_size(file()), PrefsStore::kMaxFileBytes);
+  }
+  {
+    PrefsStore store(dir_);
+    EXPECT_EQ(store.size(), static_cast<size_t>(kEntries));
+    EXPECT_EQ(store.GetInt(Key('k', 149999), -1), 149999);
+    EXPECT_TRUE(CorruptCopies(dir_).empty());
+    // Too large even without layout: not written, the old save stays whole.
+    store.SetString("huge", std::string(PrefsStore::kMaxFileBytes, 'x'));
+    log_->Clear();
+    EXPECT_FALSE(store.Save());
+    EXPECT_EQ(log_->Count(LogLevel::Error), 1);
+  }
+  PrefsStore store(dir_);
+  EXPECT_EQ(store.size(), static_cast<size_t>(kEntries));
+  EXPECT_FALSE(store.HasKey("huge"));
+}
+
+TEST_F(PrefsStoreTest, AFolderThatTakesNoSavesIsReportedAtOpenAndOnEachFailedCommit) {
+  {
+    WriteFile(dir_ / "taken", "a file where the folder should be");
+    PrefsStore store(dir_ / "taken");
+    EXPECT_FALSE(store.writeProblem().empty());
+    EXPECT_EQ(store.folder(), dir_ / "taken");
+    EXPECT_EQ(log_->Count(LogLevel::Error), 1);
+    store.SetInt("k", 1);
+    EXPECT_FALSE(store.Save());
+    EXPECT_FALSE(store.writeProblem().empty());
+  }
+  log_->Clear();
+  PrefsStore store(dir_);
+  EXPECT_TRUE(store.writeProblem().empty());
+  // The commit's own file cannot be made (a folder in its place).
+  fs::create_directory(dir_ / "prefs.json.tmp");
+  store.SetInt("k", 2);
+  EXPECT_FALSE(store.Save());
+  EXPECT_FALSE(store.writeProblem().empty());
+  EXPECT_EQ(log_->Count(LogLevel::Error), 1);
+  // Once commits work again the problem is gone.
+  fs::remove(dir_ / "prefs.json.tmp");
+  EXPECT_TRUE(store.Save());
+  EXPECT_TRUE(store.writeProblem().empty());
 }
 
 TEST_F(PrefsStoreTest, TwoDamagedFilesInOneSecondKeepBothCopies) {

@@ -43,6 +43,21 @@ TEST(RandomTest, EngineSeedDecidesItsDraws) {
   EXPECT_EQ(first, second);
 }
 
+TEST(RandomTest, EffectsDrawsLeaveThePlayDrawsAlone) {
+  Engine quiet(99);
+  Engine busy(99);
+  std::vector<int> a, b, effects;
+  for (int i = 0; i < 50; ++i) {
+    a.push_back(quiet.random().Range(0, 1000));
+    for (int k = 0; k < i % 4; ++k) effects.push_back(busy.effectsRandom().Range(0, 1000));
+    b.push_back(busy.random().Range(0, 1000));
+  }
+  EXPECT_EQ(a, b);
+  // Its own sequence, not a copy of the play stream's.
+  effects.resize(a.size());
+  EXPECT_NE(effects, a);
+}
+
 TEST(RandomTest, IntegerRangeExcludesItsUpperBoundAndReachesEveryValue) {
   Random r(5);
   struct Case {

@@ -147,6 +147,36 @@ TEST_F(UISystemTest, AnchoredRectsFollowTheScreen) {
   EXPECT_NEAR(r.min.x + r.size.x, 2560 - 40, 1e-3);
 }
 
+// The reference rectangle fits every screen: height-bound when wider than
+// 16:9, width-bound when narrower (4:3, a phone held upright), and a button
+// placed for the reference is hit where it is drawn.
+TEST_F(UISystemTest, TheReferenceRectangleFitsWideAndUprightScreens) {
+  struct Case {
+    int width, height;
+    float scale;
+  };
+  const Case cases[] = {{1920, 1080, 1}, {3840, 2160, 2}, {2560, 1080, 1}, {1024, 768, 1024.0f / 1920},
+                        {1170, 2532, 1170.0f / 1920}, {390, 844, 390.0f / 1920}};
+  Canvas* canvas = nullptr;
+  LoadNew("UI", [&](Scene& s) {
+    GameObject* c = MakeCanvas(s, "C", 0);
+    canvas = c->GetComponent<Canvas>();
+    MakeButton(s, c, "right", {800, 0}, {200, 200}, &front);
+  });
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.width << "x" << c.height);
+    engine->screen().SetSize(c.width, c.height);
+    EXPECT_FLOAT_EQ(canvas->scaleFactor(), c.scale);
+    const Rect r = canvas->rect();
+    EXPECT_GE(r.size.x, 1920 - 0.5f);
+    EXPECT_GE(r.size.y, 1080 - 0.5f);
+    EXPECT_TRUE(r.size.x < 1920 + 0.5f || r.size.y < 1080 + 0.5f) << "one side is the reference's";
+    const int before = front;
+    Tap({c.width / 2.0f + 800 * c.scale, c.height / 2.0f});
+    EXPECT_EQ(front, before + 1) << "the button 800 units right of the centre";
+  }
+}
+
 // A press handed in between frames (an input script, a window key) whose
 // handler loads another scene: the load waits for the end of the event
 // scope, so the pressed button and its scene are still there while the

@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <SDL.h>
+#include <epoxy/egl.h>
 
 #include <chrono>
 #include <cstdlib>
+#include <functional>
 #include <memory>
 #include <string>
 #include <thread>
@@ -124,11 +126,27 @@ TEST_F(WindowFrontEndTest, ClosingTheWindowEndsTheLoop) {
   EXPECT_EQ(engine.time().frameCount, 0);
 }
 
+// The size of the surface the window really draws into, asked of EGL (on
+// which this driver makes its windows) rather than of SDL's record.
+std::pair<int, int> RealSurfaceSize() {
+  EGLint w = 0, h = 0;
+  const EGLDisplay d = eglGetCurrentDisplay();
+  eglQuerySurface(d, eglGetCurrentSurface(EGL_DRAW), EGL_WIDTH, &w);
+  eglQuerySurface(d, eglGetCurrentSurface(EGL_DRAW), EGL_HEIGHT, &h);
+  return {w, h};
+}
+
 TEST_F(WindowFrontEndTest, ADisplayModeRequestBecomesTheWindowSize) {
   engine.screen().RequestDisplayMode({800, 450, true, 15});
   frontEnd->PumpEvents(engine, 1.0f / 60);
-  EXPECT_EQ(engine.screen().width(), 800);
-  EXPECT_EQ(engine.screen().height(), 450);
+  int w = 0, h = 0;
+  SDL_GetWindowSize(SDL_GL_GetCurrentWindow(), &w, &h);
+  EXPECT_EQ(w, 800);
+  EXPECT_EQ(h, 450);
+  // The screen is what the window draws into; this driver's surface keeps
+  // the size it was made with.
+  EXPECT_EQ(engine.screen().width(), RealSurfaceSize().first);
+  EXPECT_EQ(engine.screen().height(), RealSurfaceSize().second);
   EXPECT_FALSE(frontEnd->fullScreen());  // on the desktop a mode is a window size
 }
 
@@ -145,6 +163,59 @@ TEST_F(WindowFrontEndTest, F11AndAltEnterToggleFullScreenAndAltEnterIsNotAnEnter
   Push(Key(SDL_SCANCODE_RETURN));
   frontEnd->PumpEvents(engine, 1.0f / 60);
   EXPECT_TRUE(engine.input().GetKey(Key::Enter));
+}
+
+TEST_F(WindowFrontEndTest, AfterEveryResizeAndFullScreenSwitchDrawingAndPointerUseTheRealDrawable) {
+  // SDL records a full-screen size at once; the surface need not get it (an
+  // X display without a window manager never resizes the window; this
+  // driver keeps the surface it made). A click at a window point must land
+  // where that point is drawn.
+  struct Step {
+    const char* what;
+    std::function<void()> act;
+  };
+  const Step steps[] = {
+      {"into full screen", [&] { Push(Key(SDL_SCANCODE_F11)); }},
+      {"out of full screen", [&] { Push(Key(SDL_SCANCODE_F11)); }},
+      {"a display mode", [&] { engine.screen().RequestDisplayMode({800, 450, false, 60}); }},
+      {"into full screen again", [&] { Push(Key(SDL_SCANCODE_RETURN, KMOD_LALT)); }},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.what);
+    step.act();
+    frontEnd->PumpEvents(engine, 1.0f / 60);
+    const auto [w, h] = RealSurfaceSize();
+    ASSERT_GT(w, 0);
+    EXPECT_EQ(engine.screen().width(), w);
+    EXPECT_EQ(engine.screen().height(), h);
+    EXPECT_EQ(frontEnd->width(), w);
+    EXPECT_EQ(frontEnd->height(), h);
+    // The frame is drawn over the whole surface and read back at its size.
+    engine.Step(1.0f / 60);
+    frontEnd->Render(engine);
+    platform::Image image;
+    ASSERT_TRUE(frontEnd->ReadFrame(&image));
+    EXPECT_EQ(image.width, w);
+    EXPECT_EQ(image.height, h);
+    // A click 10 points above the window's bottom edge: 10 pixels up.
+    SDL_Event down{};
+    down.type = SDL_MOUSEBUTTONDOWN;
+    down.button.button = SDL_BUTTON_LEFT;
+    down.button.state = SDL_PRESSED;
+    down.button.windowID = SDL_GetWindowID(SDL_GL_GetCurrentWindow());
+    down.button.x = w / 2;
+    down.button.y = h - 10;
+    Push(down);
+    frontEnd->PumpEvents(engine, 1.0f / 60);
+    EXPECT_NEAR(engine.input().pointerPosition().x, w / 2.0f, 0.5f);
+    EXPECT_NEAR(engine.input().pointerPosition().y, 10.0f, 0.5f);
+    SDL_Event up = down;
+    up.type = SDL_MOUSEBUTTONUP;
+    up.button.state = SDL_RELEASED;
+    Push(up);
+    frontEnd->PumpEvents(engine, 1.0f / 60);
+    engine.Step(1.0f / 60);
+  }
 }
 
 TEST_F(WindowFrontEndTest, FrameTimeIsRealAndClamped) {

@@ -357,6 +357,29 @@ TEST_F(LocalGamesServiceTest, TheViewClosesByItsButtonEscapeOrBackspace) {
   EXPECT_EQ(gamePresses, 0);
 }
 
+TEST_F(LocalGamesServiceTest, TheViewTakesTheFocusSoEnterClosesItAndHandsTheFocusBack) {
+  LocalGamesService& g = Install();
+  UISystem& ui = scene().GetSystem<UISystem>();
+  Button* game = scene().Find("gameButton")->GetComponent<Button>();
+  for (bool focusedBefore : {true, false}) {
+    SCOPED_TRACE(focusedBefore ? "a game button had the focus" : "nothing had the focus");
+    Step();
+    ASSERT_TRUE(ui.SetFocus(focusedBefore ? game : nullptr));
+    g.ShowLeaderboardUI(kId);
+    ASSERT_NE(ui.focused(), nullptr);
+    EXPECT_EQ(ui.focused()->gameObject().name(), "buttonLeaderboardClose");
+    g.ShowLeaderboardUI(kId);  // shown again while open: the focus stays, the way back too
+    Step();
+    engine->input().SetKey(Key::Enter, true);
+    Step();
+    engine->input().SetKey(Key::Enter, false);
+    Step();
+    EXPECT_FALSE(g.viewOpen());
+    EXPECT_EQ(gamePresses, 0);
+    EXPECT_EQ(ui.focused(), focusedBefore ? game : nullptr);
+  }
+}
+
 TEST_F(LocalGamesServiceTest, AchievementsShowInTheSameView) {
   LocalGamesService& g = Install();
   g.ReportProgress("first_gem", 100, nullptr);

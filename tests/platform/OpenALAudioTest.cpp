@@ -2,9 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <limits>
 #include <memory>
 #include <thread>
@@ -210,6 +216,48 @@ TEST_F(OpenALAudioTest, SourcesPlayThroughTheEngine) {
   EXPECT_FALSE(src->isPlaying());
 }
 
+// In a fresh process (OpenAL Soft reads its log level once): opens a device
+// that cannot open, which makes OpenAL Soft and ALSA talk on any machine,
+// and exits 0 when stderr showed the libraries' own lines exactly when the
+// user asked for them with ALSOFT_LOGLEVEL.
+[[noreturn]] void OpenMissingDeviceAndCheckStderr(const char* userLogLevel) {
+  const std::string dir = ::testing::TempDir();
+  const std::string conf = dir + "nt-alsoft.conf";
+  std::FILE* f = std::fopen(conf.c_str(), "w");
+  std::fputs("[alsa]\ndevice = nt_no_such_pcm\n", f);
+  std::fclose(f);
+  setenv("ALSOFT_CONF", conf.c_str(), 1);
+  setenv("ALSOFT_DRIVERS", "alsa", 1);
+  if (userLogLevel) {
+    setenv("ALSOFT_LOGLEVEL", userLogLevel, 1);
+  } else {
+    unsetenv("ALSOFT_LOGLEVEL");
+  }
+  const std::string captured = dir + "nt-alsoft-stderr.txt";
+  std::fflush(stderr);
+  const int saved = dup(2);
+  const int fd = open(captured.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  dup2(fd, 2);
+  close(fd);
+  auto audio = OpenALAudio::Open();
+  audio.reset();
+  std::fflush(stderr);
+  dup2(saved, 2);
+  std::ifstream in(captured);
+  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const bool libraryTalked = text.find("ALSA lib") != std::string::npos || text.find("(EE)") != std::string::npos ||
+                             text.find("(WW)") != std::string::npos;
+  const bool wanted = userLogLevel != nullptr;
+  if (libraryTalked != wanted) std::fprintf(stderr, "stderr while opening:\n%s", text.c_str());
+  std::_Exit(libraryTalked == wanted ? 0 : 1);
+}
+
+TEST(OpenALAudioChatterTest, TheLibrariesStayQuietUnlessTheUserSetsALogLevel) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(OpenMissingDeviceAndCheckStderr(nullptr), ::testing::ExitedWithCode(0), "");
+  EXPECT_EXIT(OpenMissingDeviceAndCheckStderr("2"), ::testing::ExitedWithCode(0), "");
+}
+
 TEST(DesktopPlatformTest, InstallsTheDeviceBackendsWhereTheyOpen) {
   PreferNullDevice();
   Engine engine(1);
@@ -219,6 +267,93 @@ TEST(DesktopPlatformTest, InstallsTheDeviceBackendsWhereTheyOpen) {
   // Without a device the headless backend stays and the game runs silent.
   EXPECT_TRUE(dynamic_cast<OpenALAudio*>(audio) || dynamic_cast<HeadlessAudio*>(audio));
   EXPECT_NE(dynamic_cast<SdlVibration*>(engine.services().Get<VibrationBackend>()), nullptr);
+}
+
+// A device that is missing at launch: the game runs silent, its voices
+// keeping time, and takes the device when it appears, music and all.
+TEST(OpenALDeviceTest, AMissingDeviceIsLookedForAgainAndTakenWhenItAppears) {
+  PreferNullDevice();
+  int looks = 0;
+  bool present = false;
+  auto capture = std::make_shared<CaptureLogSink>();
+  GlobalLog().AddSink(capture);
+  auto audio = OpenALAudio::Open([&]() -> ALCdevice* {
+    ++looks;
+    return present ? alcOpenDevice(nullptr) : nullptr;
+  });
+  ASSERT_NE(audio, nullptr);
+  EXPECT_FALSE(audio->hasDevice());
+  EXPECT_EQ(capture->Count(LogLevel::Warning), 1);
+  AudioClip music = Tone("music", 30.0f), shot = Tone("shot", 0.5f);
+  const uint32_t bgm = audio->Play({&music, 0.5f, 1, true, false, "BGM"});
+  const uint32_t tap = audio->Play({&shot, 1, 1, false, true, "SETap"});
+  ASSERT_NE(bgm, 0u);
+  ASSERT_NE(tap, 0u);
+  audio->SetMasterVolume(0);
+
+  // Looks after 1 s, then 2, 4 and 8 s more while nothing is there.
+  const float waits[] = {1, 2, 4, 8};
+  for (float wait : waits) {
+    EXPECT_NEAR(audio->secondsToNextLook(), wait, 1e-3f);
+    const int before = looks;
+    audio->Update(wait - 0.01f);
+    EXPECT_EQ(looks, before);
+    audio->Update(0.02f);
+    EXPECT_EQ(looks, before + 1);
+  }
+  EXPECT_TRUE(audio->IsPlaying(bgm)) << "a silent loop keeps playing";
+  EXPECT_FALSE(audio->IsPlaying(tap)) << "a silent one-shot ends";
+  EXPECT_EQ(capture->Count(LogLevel::Warning), 1) << "only the first miss is logged";
+
+  present = true;
+  audio->Update(20);
+  ASSERT_TRUE(audio->hasDevice());
+  EXPECT_TRUE(audio->IsPlaying(bgm));
+  // The loop is sounding on the new device, under the master volume kept.
+  ALint state = 0;
+  ALint playing = 0;
+  for (ALuint source = 1; source < 256 && !playing; ++source) {
+    if (!alIsSource(source)) continue;
+    alGetSourcei(source, AL_SOURCE_STATE, &state);
+    playing += state == AL_PLAYING;
+  }
+  EXPECT_EQ(playing, 1);
+  ALfloat gain = -1;
+  alGetListenerf(AL_GAIN, &gain);
+  EXPECT_EQ(gain, 0.0f);
+  // New sounds play as usual.
+  const uint32_t next = audio->Play({&shot, 1, 1, false, true, "SETap"});
+  EXPECT_TRUE(audio->IsPlaying(next));
+  GlobalLog().RemoveSink(capture.get());
+}
+
+// A device that goes away while the game plays (OpenAL Soft's wave writer on
+// a full disk): one log line, silence without a hang, and looks for a device
+// again. Its own process, with the wave writer's configuration: see
+// tests/CMakeLists.txt.
+TEST(OpenALDisconnectTest, ADisconnectedDeviceIsLetGoAndLookedForAgain) {
+  if (!std::getenv("NT_AUDIO_DISCONNECT_TEST")) GTEST_SKIP() << "run by the audio_disconnect test with its own setup";
+  auto capture = std::make_shared<CaptureLogSink>();
+  GlobalLog().AddSink(capture);
+  auto audio = OpenALAudio::Open();
+  ASSERT_TRUE(audio->hasDevice());
+  AudioClip music = Tone("music", 30.0f);
+  const uint32_t bgm = audio->Play({&music, 0.5f, 1, true, false, "BGM"});
+  // The writer fails within its first buffers; the deadline only guards a hang.
+  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (audio->hasDevice() && std::chrono::steady_clock::now() < end) {
+    audio->Update(0.01f);
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  ASSERT_FALSE(audio->hasDevice()) << "the disconnect was never noticed";
+  EXPECT_TRUE(capture->Contains("Audio device disconnected"));
+  EXPECT_TRUE(audio->IsPlaying(bgm));
+  EXPECT_NE(audio->Play({&music, 1, 1, false, true, "SETap"}), 0u);
+  // A second later it looks again and takes the device (which fails again).
+  audio->Update(1.5f);
+  EXPECT_TRUE(audio->hasDevice());
+  EXPECT_TRUE(audio->IsPlaying(bgm));
+  GlobalLog().RemoveSink(capture.get());
 }
 
 }  // namespace

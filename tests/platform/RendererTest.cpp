@@ -113,6 +113,22 @@ TEST_F(RenderTestSceneTest, ResizingTheTargetKeepsDrawing) {
   EXPECT_EQ(Check(image, BlobCheck{"the white sphere", {0.3f, 0.45f, 0.7f, 1.0f}, 0.9f, 2000, 0.5f}), "");
 }
 
+TEST_F(RenderTestSceneTest, AScaledDownTargetStillFillsTheScreen) {
+  platform::GpuCache& cache = SharedOffscreenFrontEnd()->renderer().cache();
+  cache.SetTargetScale(0.5f);
+  platform::Image image = Frame("half-target");
+  const platform::GlTarget* gl = cache.Target(scene.mainCamera->targetTexture);
+  cache.SetTargetScale(1);
+  ASSERT_NE(gl, nullptr);
+  EXPECT_EQ(gl->width, (scene.mainCamera->targetTexture->width() + 1) / 2);
+  EXPECT_EQ(gl->height, (scene.mainCamera->targetTexture->height() + 1) / 2);
+  ASSERT_EQ(image.width, 1280);
+  EXPECT_EQ(Check(image, BlobCheck{"the white sphere", {0.3f, 0.45f, 0.7f, 1.0f}, 0.9f, 2000, 0.5f}), "");
+  EXPECT_EQ(Check(image, ColorCheck{"the stage quad in emerald", kAll, {0, 1, 1, 1}, 0.25f, 0.1f, 0.2f}), "");
+  Frame("full-target-again");
+  EXPECT_EQ(cache.Target(scene.mainCamera->targetTexture)->width, scene.mainCamera->targetTexture->width());
+}
+
 // Small scenes drawn straight to a small screen: one camera at the origin
 // looking down +z at a quad that fills its view.
 class ShaderTest : public ::testing::Test {

@@ -49,6 +49,7 @@ TEST_F(GameSessionReportTest, EventsAndTheBoardInTheReportMatchTheFiles) {
   Step(platform::LocalAnalyticsService::kCheckFrames + 2);
   game::TitleFirebaseManager::Instance()->SendFirebase_StartGame();
   Load(game::kInGameScene);
+  Step();  // the run's start reports the stored best (0)
   IngameFirebaseManager& m = *IngameFirebaseManager::Instance();
   m.SendFirebase_RestartGame();
   m.SendFirebase_ReviveGame();
@@ -77,7 +78,7 @@ TEST_F(GameSessionReportTest, EventsAndTheBoardInTheReportMatchTheFiles) {
   nlohmann::json scores = nlohmann::json::array();
   for (const auto& e : stored->boards.at(id)) scores.push_back(e.score);
   EXPECT_EQ(report.at("leaderboard"), nlohmann::json({{"id", id}, {"scores", scores}, {"newest", 3}}));
-  EXPECT_EQ(scores, nlohmann::json({6100, 4200, 1000}));
+  EXPECT_EQ(scores, nlohmann::json({6100, 4200, 1000, 0}));
   EXPECT_EQ(report.at("services"), nlohmann::json({{"signedIn", false}, {"analytics", "Available"}}));
 
   if (std::system("command -v python3 >/dev/null 2>&1") == 0) {

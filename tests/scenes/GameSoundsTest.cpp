@@ -38,6 +38,7 @@ const ClipCase kClips[] = {
     {"seBinaryBreak", &GameSounds::seBinaryBreak, false, 0.05f, 1.0f},
     {"seTitleTap", &GameSounds::seTitleTap, false, 0.02f, 0.2f},
     {"seTitleNoise", &GameSounds::seTitleNoise, true, 0.5f, 5.0f},
+    {"bgmBoot", &GameSounds::bgmBoot, false, 5.0f, 6.0f},
     // Charged at pitch 0 to 2 over 1.33 s and held 1 s at 2: about 3.3 s of clip.
     {"seReviveCharge", &GameSounds::seReviveCharge, false, 3.3f, 6.0f},
 };
@@ -73,7 +74,7 @@ TEST(GameSoundsTest, EveryClipIsAudibleUnclippedAndOfItsLength) {
     const std::shared_ptr<AudioClip>& clip = g.*c.member;
     ASSERT_TRUE(clip);
     EXPECT_EQ(clip->name, c.field);
-    EXPECT_EQ(clip->sampleRate, 22050);
+    EXPECT_EQ(clip->sampleRate, 44100);
     EXPECT_GE(clip->length(), c.minSeconds);
     EXPECT_LE(clip->length(), c.maxSeconds);
     EXPECT_GT(Rms(clip->samples), 1000.0) << "too quiet to hear at the scene's volumes";
@@ -116,9 +117,9 @@ TEST(GameSoundsTest, LoopsJoinWithoutAClick) {
 
 TEST(GameSoundsTest, MusicLoopsLastWholeBars) {
   const GameSounds& g = GameSounds::Get();
-  // 126 bpm: 10500 samples a beat; 90 bpm: 14700. Four bars of four beats.
-  EXPECT_EQ(g.bgmInGame->samples.size(), 16u * 10500u);
-  EXPECT_EQ(g.bgmTitle->samples.size(), 16u * 14700u);
+  // 126 bpm: 21000 samples a beat; 90 bpm: 29400. Four bars of four beats.
+  EXPECT_EQ(g.bgmInGame->samples.size(), 16u * 21000u);
+  EXPECT_EQ(g.bgmTitle->samples.size(), 16u * 29400u);
 }
 
 TEST(GameSoundsTest, SynthesisIsDeterministicAndMadeOncePerProcess) {

@@ -10,6 +10,7 @@
 #include "core/RunFixture.h"
 #include "engine/Collider.h"
 #include "platform/RecordingRenderer.h"
+#include "engine/ParticleSystem.h"
 #include "scenes/SceneBuilders.h"
 #include "spawn/GemControllerTest.h"
 #include "spawn/ObstacleControllerTest.h"
@@ -204,6 +205,59 @@ TEST_F(InGameSceneDrawTest, TheCurtainOpensOverTheFirstSecond) {
   EXPECT_NEAR(curtainAlpha(), 0.5f, 0.05f);
   Step(40);
   EXPECT_EQ(curtainAlpha(), 0.0f);
+}
+
+// Where every gem and obstacle is, frame by frame, while the run is played.
+struct Flight {
+  std::vector<Vec3> positions;
+  int breakGemCnt = 0;
+  int score = 0;
+};
+
+TEST_F(RunFixture, ParticlesNeverMoveTheGemsOrTheLasers) {
+  // Twice the particles (a purely visual setting) draw more from the effects'
+  // randomness; the same seed and input must meet the same gems and lasers.
+  auto run = [&](float emissionScale) {
+    engine = std::make_unique<Engine>(7);
+    PrefsStore store;
+    PrefsStore::SetActive(&store);
+    platform::InstallHeadlessBackends(*engine);
+    game::GameSession s;
+    s.Install(*engine);
+    engine->LoadScene(game::kInGameScene);
+    std::vector<ParticleSystem*> systems;
+    scene().FindComponents(systems);
+    EXPECT_FALSE(systems.empty());
+    Flight f;
+    for (int i = 0; i < 2400; ++i) {
+      for (ParticleSystem* ps : systems) {
+        // Scaled every frame: the game rewrites some rates as it plays.
+        ps->emission.rateOverTime *= emissionScale;
+        if (emissionScale != 1 && i % 10 == 0) ps->Emit(3);
+      }
+      engine->input().SetAcceleration({(i / 120) % 2 ? 0.3f : -0.3f, 0, -0.95f});
+      engine->Step(1.0f / 60);
+      for (ParticleSystem* ps : systems) ps->emission.rateOverTime /= emissionScale;
+      auto* gm = scene().FindComponent<game::GameManager>();
+      if (gm->gameState != 0) break;
+      for (const auto& o : scene().objects()) {
+        const bool flying = o->GetComponent<game::GemControllerTest>() || o->GetComponent<game::ObstacleControllerTest>();
+        if (flying && o->activeInHierarchy()) f.positions.push_back(o->transform().position());
+      }
+      f.breakGemCnt = gm->breakGemCnt;
+      f.score = gm->addScoreTmp;
+    }
+    engine.reset();
+    PrefsStore::SetActive(prefs.get());
+    return f;
+  };
+  const Flight plain = run(1);
+  const Flight busy = run(2);
+  ASSERT_GT(plain.breakGemCnt, 0);
+  EXPECT_EQ(plain.breakGemCnt, busy.breakGemCnt);
+  EXPECT_EQ(plain.score, busy.score);
+  ASSERT_EQ(plain.positions.size(), busy.positions.size());
+  EXPECT_TRUE(plain.positions == busy.positions);
 }
 
 }  // namespace

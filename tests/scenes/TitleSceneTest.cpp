@@ -9,20 +9,18 @@
 namespace nt::test {
 namespace {
 
-class TitleSceneTest : public RunFixture {};
+class TitleScreenDrawTest : public RunFixture {};
 
-TEST_F(TitleSceneTest, TheLevelButtonSwapsTheMainPanelForTheLevelPanel) {
+TEST_F(TitleScreenDrawTest, TheLevelButtonSwapsTheMainPanelForTheLevelPanel) {
   Load(game::kTitleScene);
   Step();
   const auto& shown = Drawn();
   EXPECT_NE(shown.FindText("NEON TUNNEL"), nullptr);
   EXPECT_NE(shown.FindText("START"), nullptr);
   EXPECT_EQ(shown.FindText("+1000"), nullptr);
-  // The camera draws no world: it only clears the screen behind the UI.
-  ASSERT_EQ(shown.cameras().size(), 1u);
-  EXPECT_EQ(shown.cameras()[0].target, "");
-  EXPECT_TRUE(shown.cameras()[0].clearColor);
-  EXPECT_TRUE(shown.draws().empty());
+  EXPECT_NE(shown.FindText("ADD SCORE\n100"), nullptr);
+  // The sphere and the two backgrounds are drawn behind the UI.
+  EXPECT_FALSE(shown.draws().empty());
 
   ASSERT_EQ(scene().GetSystem<UISystem>().PressByName("buttonLevel"), UISystem::PressResult::Pressed);
   Step();

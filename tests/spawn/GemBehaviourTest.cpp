@@ -150,6 +150,38 @@ TEST_F(GemControllerTestTest, AGemFlyingIntoTheCatcherBreaksThroughPhysics) {
   EXPECT_EQ(gm->addScoreTmp, 1100);
 }
 
+TEST_F(GemControllerTestTest, OnlyARunBeingPlayedScores) {
+  // Over, game over by life, and both pauses: the catcher touching a gem
+  // adds nothing and breaks nothing.
+  for (int state : {1, 2, 3, 1000}) {
+    SCOPED_TRACE(state);
+    GameObject* g = SpawnGem();
+    Step();
+    gm->gameState = state;
+    audio().ClearRecords();
+    Behaviour(g)->OnTriggerContact(*catcher);
+    EXPECT_TRUE(g->activeSelf());
+    EXPECT_EQ(gm->addScoreTmp, 1000);
+    EXPECT_EQ(gm->breakGemCnt, 0);
+    EXPECT_TRUE(Sounds().empty());
+    EXPECT_EQ(Ps(debris1).particleCount(), 0);
+    g->SetActive(false);
+    gm->gameState = 0;
+  }
+}
+
+TEST_F(GemControllerTestTest, AfterTheRunEndsAGemMeetingTheCatcherScoresNothing) {
+  GameObject* g = SpawnGem();
+  catcher->transform().SetPosition(Vec3(0, -0.45f, -13));
+  Step();
+  gm->gameState = 1;  // the world stands still; the rig may still turn the catcher
+  Teleport(g, Vec3(0, -0.45f, -13));
+  Step(5);
+  EXPECT_TRUE(g->activeSelf());
+  EXPECT_EQ(gm->addScoreTmp, 1000);
+  EXPECT_EQ(gm->breakGemCnt, 0);
+}
+
 TEST_F(GemControllerTestTest, ARevivesClearingTakesTheBonusGemsAndLeavesTheNormalOnes) {
   GameObject* normal1 = SpawnGem(false);
   GameObject* bonus1 = SpawnGem(true);
@@ -232,6 +264,15 @@ TEST_F(GemControllerOlder, APlayerTouchOnlyScoresSpeedsUpAndBurstsDebris) {
   EXPECT_EQ(floor->GetComponent<ParticleSystem>()->particleCount(), 0);
   EXPECT_EQ(debris2->GetComponent<ParticleSystem>()->particleCount(), 0);
   EXPECT_TRUE(Sounds().empty());
+}
+
+TEST_F(GemControllerOlder, AfterTheRunEndsATouchScoresNothing) {
+  GameObject* g = SpawnGem();
+  Step();
+  gm->gameState = 1;
+  Behaviour(g)->OnTriggerContact(*body);
+  EXPECT_TRUE(g->activeSelf());
+  EXPECT_EQ(gm->addScoreTmp, 1000);
 }
 
 TEST_F(GemControllerOlder, PassingThePlayerResetsTheLaserAndARevivesClearingIsIgnored) {

@@ -135,7 +135,7 @@ TEST_F(ResultButtonsTest, TheGrayCurtainPressSetsOffBothFrameBars) {
   controller->buttonGrayCurtain->gameObject().SetActive(true);  // as the run-over phase shows it
   gm().gameState = 1;
   Step();
-  ASSERT_EQ(scene().GetSystem<UISystem>().PressByName("buttonGrayCurtain"), UISystem::PressResult::Pressed);
+  ASSERT_EQ(scene().GetSystem<UISystem>().PressByName("grayCurtain"), UISystem::PressResult::Pressed);
   EXPECT_TRUE(top->reactionFlag);
   EXPECT_TRUE(bottom->reactionFlag);
   Step(20);
@@ -256,6 +256,11 @@ TEST_F(ResultButtonsTest, HoldingTheLeaderboardButtonDimsItsDisc) {
   engine->input().PointerUp(centre);
   Step();
   EXPECT_EQ(disc->color, held->standardColor);
+  // That was a press: the leaderboard opened over the results, with the
+  // sign-in dialog (signed out) under it. Both closed again.
+  for (const char* close : {"buttonLeaderboardClose", "OK"}) {
+    ASSERT_EQ(scene().GetSystem<UISystem>().PressByName(close), UISystem::PressResult::Pressed) << close;
+  }
 
   held->PushDown();
   EXPECT_EQ(disc->color, held->standardColor);  // applied by the next frame, not at once
