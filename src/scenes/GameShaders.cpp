@@ -111,7 +111,7 @@ float Pattern(vec2 uv) {
   float line = mix(exp(-max(d - 1.5, 0.0) * 0.35) * 0.55, 1.0, core);
   float centre = 0.35 * clamp((0.8 - dc) / w + 0.5, 0.0, 1.0);
   float v = min(max(line, centre) + 0.04, 1.0);
-  return mix(v, kPatternMean, clamp((footprint - 3.0) * 0.125, 0.0, 1.0));
+  return mix(v, kPatternMean, clamp((footprint - 6.0) * 0.0625, 0.0, 1.0));
 }
 void main() {
   float pattern = Pattern(vUv);
