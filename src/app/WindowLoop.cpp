@@ -43,6 +43,9 @@ std::unique_ptr<platform::FrontEnd> OpenFrontEnd(const RunOptions& options, cons
   } else {
     fo = WindowOptions(options, last);
   }
+  // Every camera of the game draws into a render target; the window gets
+  // their copies and the interface. No depth buffer: 3.5 MB less at 720 lines.
+  fo.screenDepth = false;
   platform::FrontEndFailure failure = platform::FrontEndFailure::None;
   auto frontEnd = platform::FrontEnd::Create(fo, &failure);
   *noDisplay = failure == platform::FrontEndFailure::NoDisplay;

@@ -46,6 +46,9 @@ class Camera : public Component {
   float farClip = 1000;
   Color backgroundColor{0, 0, 0, 1};
   bool clearColor = true;  // false: keeps what earlier cameras drew (depth only)
+  // false: depth is not cleared either; the camera's first draw lays it (a
+  // backdrop whose material draws with depthAlways, covering the picture).
+  bool clearDepth = true;
   uint32_t cullingMask = 0xffffffffu;  // bit n = layer n
   float depth = 0;                     // lower draws first
   std::shared_ptr<RenderTexture> targetTexture;

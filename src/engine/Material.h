@@ -29,6 +29,13 @@ class Material {
   // Additive blending (glows, lasers) or ordinary alpha blending.
   bool additive = false;
   int renderQueue = 2000;  // draw order among materials; larger draws later
+  // Only the faces turned towards the camera are drawn (a closed mesh's far
+  // side is never shaded). Faces are wound counter-clockwise seen from the
+  // side their normals point to.
+  bool cullBackFaces = false;
+  // Drawn whatever the depth buffer holds, writing its own depth: a backdrop
+  // drawn first lays the depth for everything after it (see Camera::clearDepth).
+  bool depthAlways = false;
 
   void SetColor(int id, const Color& c);
   void SetFloat(int id, float v);

@@ -61,11 +61,13 @@ class RenderFrame {
     const Material* material = nullptr;           // null: plain white
     const ShaderSource* shader = nullptr;          // a registered shader, else the built-in below
     shaders::Builtin builtin = shaders::Builtin::UnlitColor;
-    int variant = 0;  // 1: the registered shader's second program
+    int variant = 0;  // 1: the registered shader's second program, 2: its plain form
     Mat4 model{1};
     Vec4 color{1, 1, 1, 1};  // "_Color", clamped (white when missing)
     Blend blend = Blend::Off;
     bool depthWrite = true;  // depth is tested by every draw
+    bool cullBackFaces = false;  // the material's
+    bool depthAlways = false;    // the material's: the depth test always passes
     int queue = 2000;
   };
 
@@ -104,6 +106,7 @@ class RenderFrame {
     const std::shared_ptr<RenderTexture>* target = nullptr;  // null: the screen
     int viewportX = 0, viewportY = 0, viewportWidth = 0, viewportHeight = 0;  // pixels of the target
     bool clearColor = true;      // false: keeps what earlier cameras drew (depth is cleared)
+    bool clearDepth = true;      // false: neither is cleared (its first draw lays the depth)
     Vec4 background{0, 0, 0, 1};  // clamped; drawn opaque
     uint32_t cullingMask = 0;
     float depth = 0;

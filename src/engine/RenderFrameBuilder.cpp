@@ -147,10 +147,16 @@ void RenderFrameBuilder::GatherDraws(const ShaderRegistry& shaders) {
     d.material = m;
     d.model = r->transform().localToWorldMatrix();
     d.queue = m ? m->renderQueue : 2000;
+    d.cullBackFaces = m && m->cullBackFaces;
+    d.depthAlways = m && m->depthAlways;
     d.color = m ? Clamped(m->HasProperty(Material::kColor) ? m->GetColor(Material::kColor) : kWhite) : Vec4(1);
     d.shader = m ? shaders.Find(m->shader) : nullptr;
     d.builtin = m && !d.shader ? shaders::BuiltinFor(m->shader) : shaders::Builtin::UnlitColor;
     if (d.shader && d.shader->variantPropertyId >= 0) d.variant = m->GetFloat(d.shader->variantPropertyId) >= 0.5f ? 1 : 0;
+    if (d.shader && !d.shader->plainDefine.empty()) {
+      const ShaderSource::PlainWhen& w = d.shader->plainWhen[d.variant];
+      if (w.propertyId >= 0 && m->GetFloat(w.propertyId) >= w.atLeast) d.variant = 2;
+    }
     it.layerBit = LayerBit(r->gameObject());
     it.additive = m && m->additive ? 1 : 0;
     it.order = order++;
@@ -186,6 +192,7 @@ void RenderFrameBuilder::DescribeCamera(const Camera& camera, RenderFrame& out) 
   pass.viewportWidth = camera.targetTexture ? camera.targetTexture->width() : out.screenWidth;
   pass.viewportHeight = camera.targetTexture ? camera.targetTexture->height() : out.screenHeight;
   pass.clearColor = camera.clearColor;
+  pass.clearDepth = camera.clearDepth || camera.clearColor;
   pass.background = Clamped(camera.backgroundColor);
   pass.background.w = 1;
   pass.cullingMask = camera.cullingMask;

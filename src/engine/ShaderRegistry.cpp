@@ -13,6 +13,9 @@ std::atomic<uint64_t> g_serial{0};
 const ShaderSource& ShaderRegistry::Register(ShaderSource source) {
   for (ShaderSource::Property& p : source.properties) p.id = PropertyId(p.name);
   source.variantPropertyId = source.variantDefine.empty() ? -1 : PropertyId(source.variantProperty);
+  for (ShaderSource::PlainWhen& w : source.plainWhen) {
+    w.propertyId = source.plainDefine.empty() || w.property.empty() ? -1 : PropertyId(w.property);
+  }
   source.serial = ++g_serial;
   ++version_;
   for (auto& s : sources_) {

@@ -18,9 +18,23 @@
 // vectors, float for floats, sampler2D for textures (white when missing); a
 // property the material lacks reads its default.
 //
+// A shader may bring its own vertex stage (`vertex`, GLSL ES 3.00 without
+// the version line), to work out per vertex what need not be worked out per
+// pixel. It reads the attributes
+//   layout(location = 0) in vec3 aPos;    layout(location = 1) in vec3 aNormal;
+//   layout(location = 2) in vec2 aUv;     layout(location = 3) in vec4 aColor;
+// and every uniform above plus uMvp (object to clip) and uModel (object to
+// world), uMainSt (the main texture's scale, xy, and offset, zw) and the
+// properties; it writes gl_Position and whatever its fragment stage reads.
+//
 // With a variant switch the text is built twice, with `#define <define> 0`
 // and `1`; a material whose switch property is 0.5 or more draws with the
 // second (software rasterisers pay for both sides of a branch).
+//
+// A shader may also have a plain form, for materials that need none of
+// their variant's extras (a colour change that has finished): built with
+// `#define <plainDefine> 1` (and the variant's define at 0), drawn while the
+// property named for the material's variant is at least its value.
 
 #include <cstdint>
 #include <string>
@@ -41,10 +55,18 @@ struct ShaderSource {
 
   std::string name;
   std::string fragment;
+  std::string vertex;  // empty: the standard mesh vertex stage
   std::vector<Property> properties;
   std::string variantDefine;    // empty: one program
   std::string variantProperty;  // the switch, a float or int property
   int variantPropertyId = -1;   // set on registration
+  struct PlainWhen {
+    std::string property;  // empty: this variant never draws plain
+    float atLeast = 0;
+    int propertyId = -1;   // set on registration
+  };
+  std::string plainDefine;  // empty: no plain form
+  PlainWhen plainWhen[2];   // per variant
   // The program writes alpha 1 everywhere: drawn without blending (and
   // writing depth) unless the material is additive.
   bool opaque = false;

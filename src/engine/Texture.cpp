@@ -9,8 +9,9 @@ void Texture::SetSize(int width, int height) {
   Touch();
 }
 
-void Texture::SetPixels(std::vector<uint8_t> rgba) {
-  pixels_ = std::move(rgba);
+void Texture::SetPixels(std::vector<uint8_t> pixels, PixelFormat format) {
+  pixels_ = std::move(pixels);
+  pixelFormat_ = format;
   Touch();
 }
 

@@ -11,7 +11,9 @@ namespace nt {
 
 enum class FilterMode { Point, Bilinear, Trilinear };
 enum class WrapMode { Repeat, Clamp };
-enum class PixelFormat { RGBA8, RGB565, RGBAHalf, Depth };
+// R8: one byte a pixel, sampled as (r, 0, 0, 1): masks and fields that
+// shaders read through .r, at a quarter of the memory.
+enum class PixelFormat { RGBA8, RGB565, RGBAHalf, Depth, R8 };
 
 class Texture {
  public:
@@ -28,9 +30,17 @@ class Texture {
   int height() const { return height_; }
   virtual void SetSize(int width, int height);
 
-  // RGBA8 pixels, row by row from the bottom; empty for render targets.
+  // Pixels row by row from the bottom, RGBA8 (4 bytes a pixel) or R8 (1
+  // byte); empty for render targets.
   const std::vector<uint8_t>& pixels() const { return pixels_; }
-  void SetPixels(std::vector<uint8_t> rgba);
+  PixelFormat pixelFormat() const { return pixelFormat_; }
+  void SetPixels(std::vector<uint8_t> pixels, PixelFormat format = PixelFormat::RGBA8);
+  // The pixels to change in place (a glyph atlas growing a glyph at a
+  // time); the texture counts as changed.
+  std::vector<uint8_t>& EditPixels() {
+    Touch();
+    return pixels_;
+  }
   uint32_t version() const { return version_; }
 
  protected:
@@ -40,6 +50,7 @@ class Texture {
   int width_ = 0;
   int height_ = 0;
   std::vector<uint8_t> pixels_;
+  PixelFormat pixelFormat_ = PixelFormat::RGBA8;
   uint32_t version_ = 1;
 };
 

@@ -163,7 +163,7 @@ bool FrontEnd::OpenSdl(std::string* why) {
   SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
   SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
   SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
-  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, options_.offscreen ? 0 : 24);
+  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, options_.offscreen || !options_.screenDepth ? 0 : 24);
   SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
 
   Uint32 flags = SDL_WINDOW_OPENGL;
@@ -464,16 +464,22 @@ void FrontEnd::Pace(int targetFrameRate) {
       return;
     }
   }
-  if (!paced_ || now >= nextFrame_) {
-    // First paced frame, or a frame that ran late: the next one is a whole
-    // period away (no catching up with a burst of short frames).
+  // A steady cadence: a frame that runs a little late is made up by the
+  // next ones, so the rate holds at the target while frames cost less than
+  // a period on average. One that runs a whole period late (a stall, a
+  // debugger) starts the cadence afresh instead of a burst of short frames.
+  if (!paced_ || now >= nextFrame_ + period) {
     paced_ = true;
     nextFrame_ = now + period;
     return;
   }
-  const auto coarse = nextFrame_ - std::chrono::milliseconds(1);
-  if (coarse > now) std::this_thread::sleep_until(coarse);
-  while (Clock::now() < nextFrame_) std::this_thread::yield();
+  if (now >= nextFrame_) {
+    nextFrame_ += period;
+    return;
+  }
+  // Sleeping to the deadline wakes a few tens of microseconds late; spinning
+  // for the last stretch would burn CPU that the rasteriser threads need.
+  std::this_thread::sleep_until(nextFrame_);
   nextFrame_ += period;
 }
 

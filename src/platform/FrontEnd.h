@@ -48,6 +48,10 @@ struct FrontEndOptions {
   bool fullScreen = false;  // open in full screen (the desktop's mode)
   std::string title = "Neon Tunnel";
   bool vsync = true;
+  // The window's framebuffer has a depth buffer (24 bits). Without it,
+  // cameras that draw meshes straight to the screen draw them untested;
+  // cameras that draw into render targets are unaffected.
+  bool screenDepth = true;
 };
 
 // Why FrontEnd::Create gave nothing.

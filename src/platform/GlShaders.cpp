@@ -33,14 +33,31 @@ void main() {
 }
 )";
 
+// The unlit built-ins: "_Color" times the vertex colour, premultiplied per
+// vertex; per pixel only the texture is left.
+constexpr const char* kUnlitVertex = R"(#version 300 es
+layout(location = 0) in vec3 aPos;
+layout(location = 2) in vec2 aUv;
+layout(location = 3) in vec4 aColor;
+uniform mat4 uMvp;
+uniform vec4 uMainSt;
+uniform vec4 uColor;
+out vec2 vUv;
+out vec4 vColor;
+void main() {
+  vec4 c = uColor * aColor;
+  vColor = vec4(c.rgb * c.a, c.a);
+  vUv = aUv * uMainSt.xy + uMainSt.zw;
+  gl_Position = uMvp * vec4(aPos, 1.0);
+}
+)";
+
 constexpr const char* kUnlitColorFragment = R"(#version 300 es
 precision highp float;
 in vec4 vColor;
-uniform vec4 uColor;
 out vec4 fragColor;
 void main() {
-  vec4 c = uColor * vColor;
-  fragColor = vec4(c.rgb * c.a, c.a);
+  fragColor = vColor;
 }
 )";
 
@@ -49,33 +66,57 @@ precision highp float;
 in vec2 vUv;
 in vec4 vColor;
 uniform sampler2D uMainTex;
-uniform vec4 uColor;
 out vec4 fragColor;
 void main() {
-  vec4 c = texture(uMainTex, vUv) * uColor * vColor;
-  fragColor = vec4(c.rgb * c.a, c.a);
+  vec4 t = texture(uMainTex, vUv);
+  fragColor = vec4(t.rgb * t.a, t.a) * vColor;
 }
 )";
 
 // Additive glow shell: texture times "_TintColor" (doubled, as glow tints
 // are), strongest where the surface faces the camera so a sphere shell reads
-// as a soft halo.
+// as a soft halo. How much a point faces the camera changes smoothly over a
+// shell: worked out per vertex.
+constexpr const char* kAdditiveTintVertex = R"(#version 300 es
+layout(location = 0) in vec3 aPos;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec2 aUv;
+layout(location = 3) in vec4 aColor;
+uniform mat4 uMvp;
+uniform mat4 uModel;
+uniform vec4 uMainSt;
+uniform vec3 uCamPos;
+uniform vec4 uColor2;
+out vec2 vUv;
+out vec3 vLight;
+void main() {
+  vec3 world = (uModel * vec4(aPos, 1.0)).xyz;
+  float facing = abs(dot(normalize(mat3(uModel) * aNormal), normalize(uCamPos - world)));
+  vLight = aColor.rgb * aColor.a * uColor2.rgb * uColor2.a * 2.0 * facing * facing;
+  vUv = aUv * uMainSt.xy + uMainSt.zw;
+  gl_Position = uMvp * vec4(aPos, 1.0);
+}
+)";
+
 constexpr const char* kAdditiveTintFragment = R"(#version 300 es
 precision highp float;
 in vec2 vUv;
-in vec3 vWorld;
-in vec3 vNormal;
-in vec4 vColor;
+in vec3 vLight;
 uniform sampler2D uMainTex;
-uniform vec4 uColor2;
-uniform vec3 uCamPos;
 out vec4 fragColor;
 void main() {
-  vec4 tex = texture(uMainTex, vUv) * vColor;
-  float facing = abs(dot(normalize(vNormal), normalize(uCamPos - vWorld)));
-  float soft = facing * facing;
-  vec3 rgb = tex.rgb * tex.a * uColor2.rgb * uColor2.a * 2.0 * soft;
-  fragColor = vec4(min(rgb, vec3(1.0)), 0.0);
+  vec4 tex = texture(uMainTex, vUv);
+  fragColor = vec4(min(tex.rgb * tex.a * vLight, vec3(1.0)), 0.0);
+}
+)";
+
+// The same without a texture (most shells have none): no texel to fetch.
+constexpr const char* kAdditiveTintPlainFragment = R"(#version 300 es
+precision highp float;
+in vec3 vLight;
+out vec4 fragColor;
+void main() {
+  fragColor = vec4(min(vLight, vec3(1.0)), 0.0);
 }
 )";
 
@@ -98,6 +139,8 @@ void main() {
 // Particles and their trails: as the stream, plus how much of its alpha a
 // vertex keeps (aNormal.x): drawn with premultiplied blending, 0 adds the
 // light and 1 blends ordinarily, so both kinds of system share one draw.
+// The colour is premultiplied and its kept alpha applied per vertex; per
+// pixel only the sprite's coverage is left.
 constexpr const char* kParticleVertex = R"(#version 300 es
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
@@ -106,11 +149,9 @@ layout(location = 3) in vec4 aColor;
 uniform mat4 uMvp;
 out vec2 vUv;
 out vec4 vColor;
-out float vKeep;
 void main() {
   vUv = aUv;
-  vColor = aColor;
-  vKeep = aNormal.x;
+  vColor = vec4(aColor.rgb * aColor.a, aColor.a * aNormal.x);
   gl_Position = uMvp * vec4(aPos, 1.0);
 }
 )";
@@ -119,26 +160,53 @@ constexpr const char* kParticleFragment = R"(#version 300 es
 precision highp float;
 in vec2 vUv;
 in vec4 vColor;
-in float vKeep;
 uniform sampler2D uMainTex;
 out vec4 fragColor;
 void main() {
-  vec4 c = texture(uMainTex, vUv) * vColor;
-  fragColor = vec4(c.rgb * c.a, c.a * vKeep);
+  vec4 t = texture(uMainTex, vUv);
+  fragColor = vec4(t.rgb * t.a, t.a) * vColor;
 }
 )";
 
-// A line strip: V runs across it (0 one edge, 1 the other); a bright core
-// with soft edges.
-constexpr const char* kLineFragment = R"(#version 300 es
+// Particles without a texture of their own: the renderer's soft dot,
+// (1 - r^2)^2 in alpha over white, worked out from the UV instead of fetched.
+constexpr const char* kParticleDotFragment = R"(#version 300 es
 precision highp float;
 in vec2 vUv;
 in vec4 vColor;
 out vec4 fragColor;
 void main() {
-  float across = 1.0 - abs(vUv.y * 2.0 - 1.0);
+  vec2 d = vUv * 2.0 - 1.0;
+  float f = max(1.0 - dot(d, d), 0.0);
+  fragColor = vColor * (f * f);
+}
+)";
+
+// A line strip: V runs across it (0 one edge, 1 the other); a bright core
+// with soft edges. The colour is premultiplied per vertex.
+constexpr const char* kLineVertex = R"(#version 300 es
+layout(location = 0) in vec3 aPos;
+layout(location = 2) in vec2 aUv;
+layout(location = 3) in vec4 aColor;
+uniform mat4 uMvp;
+out float vAcross;
+out vec3 vLight;
+void main() {
+  vAcross = aUv.y * 2.0 - 1.0;
+  vLight = aColor.rgb * aColor.a;
+  gl_Position = uMvp * vec4(aPos, 1.0);
+}
+)";
+
+constexpr const char* kLineFragment = R"(#version 300 es
+precision highp float;
+in float vAcross;
+in vec3 vLight;
+out vec4 fragColor;
+void main() {
+  float across = 1.0 - abs(vAcross);
   float glow = across * across * (3.0 - 2.0 * across);
-  fragColor = vec4(vColor.rgb * vColor.a * glow, 0.0);
+  fragColor = vec4(vLight * glow, 0.0);
 }
 )";
 
@@ -152,6 +220,8 @@ void main() {
 }
 )";
 
+// Exactly a copy of the texture's colour with alpha 1: llvmpipe recognises
+// the pattern and copies with its fast two-dimensional path.
 constexpr const char* kBlitFragment = R"(#version 300 es
 precision highp float;
 in vec2 vUv;
@@ -162,9 +232,23 @@ void main() {
 }
 )";
 
-// uParams: x 1 for a radial fill, y its amount (0..1), clockwise from the
-// bottom.
+
+// Software rasterisers run both sides of a branch: radial fills (uParams.y
+// their amount, 0..1, clockwise from the bottom) have their own program, so
+// that plain images pay for no angle.
 constexpr const char* kUiImageFragment = R"(#version 300 es
+precision highp float;
+in vec2 vUv;
+in vec4 vColor;
+uniform sampler2D uMainTex;
+out vec4 fragColor;
+void main() {
+  vec4 c = texture(uMainTex, vUv) * vColor;
+  fragColor = vec4(c.rgb * c.a, c.a);
+}
+)";
+
+constexpr const char* kUiImageRadialFragment = R"(#version 300 es
 precision highp float;
 in vec2 vUv;
 in vec4 vColor;
@@ -172,11 +256,9 @@ uniform sampler2D uMainTex;
 uniform vec4 uParams;
 out vec4 fragColor;
 void main() {
-  if (uParams.x > 0.5) {
-    vec2 d = vUv - vec2(0.5);
-    float turn = atan(-d.x, -d.y) / 6.2831853 + 0.5;
-    if (turn > uParams.y) discard;
-  }
+  vec2 d = vUv - vec2(0.5);
+  float turn = atan(-d.x, -d.y) / 6.2831853 + 0.5;
+  if (turn > uParams.y) discard;
   vec4 c = texture(uMainTex, vUv) * vColor;
   fragColor = vec4(c.rgb * c.a, c.a);
 }
@@ -184,7 +266,7 @@ void main() {
 
 // Signed-distance text: 0.5 is the outline. uColor2 is the glow colour
 // (its alpha the strength); uParams.x the glow's reach (0..1 of the field's
-// spread).
+// spread). Texts without a glow have their own program.
 constexpr const char* kUiTextFragment = R"(#version 300 es
 precision highp float;
 in vec2 vUv;
@@ -202,6 +284,20 @@ void main() {
   float glow = g * g * clamp(uColor2.a, 0.0, 1.0);
   vec3 rgb = vColor.rgb * fill + uColor2.rgb * glow * (1.0 - fill);
   fragColor = vec4(rgb, fill + glow * (1.0 - fill));
+}
+)";
+
+constexpr const char* kUiTextPlainFragment = R"(#version 300 es
+precision highp float;
+in vec2 vUv;
+in vec4 vColor;
+uniform sampler2D uMainTex;
+out vec4 fragColor;
+void main() {
+  float d = texture(uMainTex, vUv).r;
+  float w = max(fwidth(d) * 0.7, 0.002);
+  float fill = smoothstep(0.5 - w, 0.5 + w, d) * vColor.a;
+  fragColor = vec4(vColor.rgb * fill, fill);
 }
 )";
 
@@ -230,8 +326,8 @@ GLuint CompileStage(GLenum kind, const char* source, const std::string& head, co
 }  // namespace
 
 bool GlShaders::Link(GlProgram& p, const std::string& name, const char* vertex, const char* fragment,
-                     const std::string& fragmentHead, std::string* error) {
-  GLuint vs = CompileStage(GL_VERTEX_SHADER, vertex, std::string(), name, error);
+                     const std::string& vertexHead, const std::string& fragmentHead, std::string* error) {
+  GLuint vs = CompileStage(GL_VERTEX_SHADER, vertex, vertexHead, name, error);
   if (!vs) return false;
   GLuint fs = CompileStage(GL_FRAGMENT_SHADER, fragment, fragmentHead, name, error);
   if (!fs) {
@@ -272,27 +368,33 @@ bool GlShaders::Link(GlProgram& p, const std::string& name, const char* vertex, 
 }
 
 bool GlShaders::Make(GlProgram& p, const char* name, const char* vertex, const char* fragment, std::string* error) {
-  return Link(p, name, vertex, fragment, std::string(), error);
+  return Link(p, name, vertex, fragment, std::string(), std::string(), error);
 }
 
 bool GlShaders::MakeMeshProgram(GlProgram& p, const std::string& name, const std::string& fragment,
-                                const std::string& defines, std::string* error) {
-  return Link(p, name, kMeshVertex, fragment.c_str(), "#version 300 es\n" + defines, error);
+                                const std::string& vertex, const std::string& defines, std::string* error) {
+  const std::string head = "#version 300 es\n" + defines;
+  if (vertex.empty()) return Link(p, name, kMeshVertex, fragment.c_str(), std::string(), head, error);
+  return Link(p, name, vertex.c_str(), fragment.c_str(), head, head, error);
 }
 
 bool GlShaders::Build(std::string* error) {
-  return Make(unlitColor, "Unlit/Color", kMeshVertex, kUnlitColorFragment, error) &&
-         Make(unlitTexture, "Unlit/Texture", kMeshVertex, kUnlitTextureFragment, error) &&
-         Make(additiveTint, "Additive/Tint", kMeshVertex, kAdditiveTintFragment, error) &&
+  return Make(unlitColor, "Unlit/Color", kUnlitVertex, kUnlitColorFragment, error) &&
+         Make(unlitTexture, "Unlit/Texture", kUnlitVertex, kUnlitTextureFragment, error) &&
+         Make(additiveTint, "Additive/Tint", kAdditiveTintVertex, kAdditiveTintFragment, error) &&
+         Make(additiveTintPlain, "Additive/Tint (plain)", kAdditiveTintVertex, kAdditiveTintPlainFragment, error) &&
          Make(particles, "Particles", kParticleVertex, kParticleFragment, error) &&
-         Make(line, "Line/Additive", kStreamVertex, kLineFragment, error) &&
+         Make(particlesDot, "Particles (dot)", kParticleVertex, kParticleDotFragment, error) &&
+         Make(line, "Line/Additive", kLineVertex, kLineFragment, error) &&
          Make(blit, "Blit", kBlitVertex, kBlitFragment, error) &&
          Make(uiImage, "UI/Image", kStreamVertex, kUiImageFragment, error) &&
-         Make(uiText, "UI/GlowText", kStreamVertex, kUiTextFragment, error);
+         Make(uiImageRadial, "UI/Image (radial)", kStreamVertex, kUiImageRadialFragment, error) &&
+         Make(uiText, "UI/GlowText", kStreamVertex, kUiTextFragment, error) &&
+         Make(uiTextPlain, "UI/GlowText (no glow)", kStreamVertex, kUiTextPlainFragment, error);
 }
 
 void GlShaders::Release() {
-  for (GlProgram* p : {&unlitColor, &unlitTexture, &additiveTint, &particles, &line, &blit, &uiImage, &uiText}) {
+  for (GlProgram* p : {&unlitColor, &unlitTexture, &additiveTint, &additiveTintPlain, &particles, &particlesDot, &line, &blit, &uiImage, &uiImageRadial, &uiText, &uiTextPlain}) {
     if (p->id) glDeleteProgram(p->id);
     *p = GlProgram{};
   }

@@ -40,17 +40,18 @@ class GlShaders {
   bool Build(std::string* error);
   void Release();
 
-  // A registered shader's fragment text on the mesh vertex stage, after the
-  // version line and `defines`.
+  // A registered shader's fragment text, after the version line and
+  // `defines`, on its own vertex text (likewise headed) or, when that is
+  // empty, on the standard mesh vertex stage.
   static bool MakeMeshProgram(GlProgram& p, const std::string& name, const std::string& fragment,
-                              const std::string& defines, std::string* error);
+                              const std::string& vertex, const std::string& defines, std::string* error);
 
-  GlProgram unlitColor, unlitTexture, additiveTint;
-  GlProgram particles, line, blit, uiImage, uiText;
+  GlProgram unlitColor, unlitTexture, additiveTint, additiveTintPlain;
+  GlProgram particles, particlesDot, line, blit, uiImage, uiImageRadial, uiText, uiTextPlain;
 
  private:
   static bool Link(GlProgram& p, const std::string& name, const char* vertex, const char* fragment,
-                   const std::string& fragmentHead, std::string* error);
+                   const std::string& vertexHead, const std::string& fragmentHead, std::string* error);
   static bool Make(GlProgram& p, const char* name, const char* vertex, const char* fragment, std::string* error);
 };
 

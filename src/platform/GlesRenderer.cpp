@@ -33,6 +33,24 @@ void Uniform(GLint loc, const Vec4& v) {
   if (loc >= 0) glUniform4f(loc, v.x, v.y, v.z, v.w);
 }
 
+// The octagon around the unit circle, in the square's coordinates.
+constexpr float kTan22 = 0.41421356f;
+constexpr Vec2 kOctagon[8] = {{1, kTan22},   {kTan22, 1},   {-kTan22, 1}, {-1, kTan22},
+                              {-1, -kTan22}, {-kTan22, -1}, {kTan22, -1}, {1, -kTan22}};
+
+// Whether a sprite of these half extents (world units) at `at` covers more
+// than about 40 x 40 pixels of the camera's viewport: past that, the pixels
+// an octagon saves outweigh its four more triangles.
+bool LargeOnScreen(const RenderFrame::CameraPass& pass, const Vec3& at, float halfWidth, float halfLength) {
+  const Mat4& vp = pass.viewProjection;
+  const float w = vp[0][3] * at.x + vp[1][3] * at.y + vp[2][3] * at.z + vp[3][3];
+  if (!(w > 1e-4f)) return false;
+  // The projection's vertical scale: the length of the matrix's second row.
+  const float yScale = std::sqrt(vp[0][1] * vp[0][1] + vp[1][1] * vp[1][1] + vp[2][1] * vp[2][1]);
+  const float pixels = yScale / w * 0.5f * static_cast<float>(pass.viewportHeight);
+  return 4.0f * halfWidth * halfLength * pixels * pixels > 1600.0f;
+}
+
 std::shared_ptr<Texture> MakeDot() {
   constexpr int N = 32;
   auto t = std::make_shared<Texture>("ParticleDot", N, N);
@@ -88,8 +106,13 @@ void GlesRenderer::Release() {
   if (cache_) cache_->ReleaseAll();
   cache_.reset();
   for (CustomProgram& c : custom_) {
-    if (c.programs[0].id) glDeleteProgram(c.programs[0].id);
-    if (c.programs[1].id && c.programs[1].id != c.programs[0].id) glDeleteProgram(c.programs[1].id);
+    // Slots share programs where a form is missing: each goes once.
+    for (int i = 0; i < 3; ++i) {
+      const GLuint id = c.programs[i].id;
+      bool seen = false;
+      for (int j = 0; j < i; ++j) seen |= c.programs[j].id == id;
+      if (id && !seen) glDeleteProgram(id);
+    }
   }
   custom_.clear();
   shaders_.Release();
@@ -118,7 +141,8 @@ const GlesRenderer::CustomProgram* GlesRenderer::Custom(const ShaderSource& sour
     return true;
   };
   for (CustomProgram& c : custom_) {
-    if (c.name == source.name && c.fragment == source.fragment && c.define == source.variantDefine && sameProperties(c)) {
+    if (c.name == source.name && c.fragment == source.fragment && c.vertex == source.vertex &&
+        c.define == source.variantDefine && c.plainDefine == source.plainDefine && sameProperties(c)) {
       c.serial = source.serial;
       return &c;
     }
@@ -127,21 +151,34 @@ const GlesRenderer::CustomProgram* GlesRenderer::Custom(const ShaderSource& sour
   c.serial = source.serial;
   c.name = source.name;
   c.fragment = source.fragment;
+  c.vertex = source.vertex;
   c.define = source.variantDefine;
+  c.plainDefine = source.plainDefine;
   for (const ShaderSource::Property& p : source.properties) c.propertyNames.push_back(p.name);
+  // Programs: the variants (one without a switch), then the plain form.
   const int variants = source.variantDefine.empty() ? 1 : 2;
+  const bool plain = !source.plainDefine.empty();
+  const int programs = variants + (plain ? 1 : 0);
   std::string error;
-  for (int v = 0; v < variants && !c.failed; ++v) {
-    const std::string defines = source.variantDefine.empty() ? std::string()
-                                                             : "#define " + source.variantDefine + " " + std::to_string(v) + "\n";
-    const std::string label = source.name + (variants > 1 ? " (" + source.variantDefine + " " + std::to_string(v) + ")" : "");
-    if (!GlShaders::MakeMeshProgram(c.programs[v], label, source.fragment, defines, &error)) {
+  for (int v = 0; v < programs && !c.failed; ++v) {
+    const bool isPlain = v == variants;
+    std::string defines, label = source.name;
+    if (!source.variantDefine.empty()) {
+      defines += "#define " + source.variantDefine + " " + (isPlain ? "0" : std::to_string(v)) + "\n";
+      if (!isPlain) label += " (" + source.variantDefine + " " + std::to_string(v) + ")";
+    }
+    if (plain) {
+      defines += "#define " + source.plainDefine + (isPlain ? " 1\n" : " 0\n");
+      if (isPlain) label += " (" + source.plainDefine + ")";
+    }
+    if (!GlShaders::MakeMeshProgram(c.programs[v], label, source.fragment, source.vertex, defines, &error)) {
       // Drawn as Unlit/Color from now on; said once.
       GlobalLog().Error("Shader {} does not compile: {}", source.name, error);
       c.failed = true;
     }
   }
   if (c.failed) {
+    // Built one by one, none shared yet.
     for (GlProgram& p : c.programs) {
       if (p.id) glDeleteProgram(p.id);
       p = GlProgram{};
@@ -152,7 +189,7 @@ const GlesRenderer::CustomProgram* GlesRenderer::Custom(const ShaderSource& sour
     for (const ShaderSource::Property& p : source.properties) {
       c.units.push_back(p.kind == ShaderSource::Property::Kind::Texture ? unit++ : -1);
     }
-    for (int v = 0; v < variants; ++v) {
+    for (int v = 0; v < programs; ++v) {
       glUseProgram(c.programs[v].id);
       for (size_t i = 0; i < source.properties.size(); ++i) {
         const GLint loc = glGetUniformLocation(c.programs[v].id, source.properties[i].name.c_str());
@@ -162,9 +199,19 @@ const GlesRenderer::CustomProgram* GlesRenderer::Custom(const ShaderSource& sour
     }
     glUseProgram(0);
     currentProgram_ = 0;
+    // Slots 0 and 1 are the variants, 2 the plain form; missing ones stand in
+    // for each other.
+    if (plain && variants == 1) {
+      c.programs[2] = c.programs[1];
+      c.locations[2] = c.locations[1];
+    }
     if (variants == 1) {
       c.programs[1] = c.programs[0];
       c.locations[1] = c.locations[0];
+    }
+    if (!plain) {
+      c.programs[2] = c.programs[0];
+      c.locations[2] = c.locations[0];
     }
   }
   custom_.push_back(std::move(c));
@@ -208,17 +255,29 @@ void GlesRenderer::SetBlend(Blend mode) {
   }
 }
 
-void GlesRenderer::SetDepth(bool test, bool write) {
-  const int code = (test ? 1 : 0) | (write ? 2 : 0);
+void GlesRenderer::SetDepth(bool test, bool write, bool always) {
+  const int code = (test ? 1 : 0) | (write ? 2 : 0) | (always ? 4 : 0);
   if (depth_ == code) return;
   depth_ = code;
   if (test) {
+    // Always passing still writes (a disabled test would not).
     glEnable(GL_DEPTH_TEST);
-    glDepthFunc(GL_LEQUAL);
+    glDepthFunc(always ? GL_ALWAYS : GL_LEQUAL);
   } else {
     glDisable(GL_DEPTH_TEST);
   }
   glDepthMask(write ? GL_TRUE : GL_FALSE);
+}
+
+void GlesRenderer::SetCull(bool back) {
+  const int code = back ? 1 : 0;
+  if (cull_ == code) return;
+  cull_ = code;
+  if (back) {
+    glEnable(GL_CULL_FACE);
+  } else {
+    glDisable(GL_CULL_FACE);
+  }
 }
 
 void GlesRenderer::Render(const RenderFrame& frame) {
@@ -227,7 +286,12 @@ void GlesRenderer::Render(const RenderFrame& frame) {
   screenCovered_ = false;
   currentProgram_ = 0;
   blend_ = depth_ = -1;
+  cull_ = 0;
   glDisable(GL_CULL_FACE);
+  glCullFace(GL_BACK);
+  // Counter-clockwise in the engine's left-handed world (z forward) is
+  // clockwise on the screen.
+  glFrontFace(GL_CW);
   glDisable(GL_SCISSOR_TEST);
 
   Prepare(frame);
@@ -238,7 +302,7 @@ void GlesRenderer::Render(const RenderFrame& frame) {
     // Nothing drew to the screen: show the fallback target, or black.
     const GlTarget* t = frame.fallback ? cache_->Target(*frame.fallback) : nullptr;
     if (t) {
-      Blit(*t, (*frame.fallback)->filterMode != FilterMode::Point, screenFbo_, screenWidth_, screenHeight_);
+      Blit(*t, screenFbo_, screenWidth_, screenHeight_);
       stats_.fallbackBlit = true;
     } else {
       glBindFramebuffer(GL_FRAMEBUFFER, screenFbo_);
@@ -254,6 +318,7 @@ void GlesRenderer::Render(const RenderFrame& frame) {
     glViewport(0, 0, screenWidth_, screenHeight_);
     SetDepth(false, false);
     SetBlend(Blend::Alpha);
+    SetCull(false);
     currentProgram_ = 0;
     stats_.uiElements = ui_->Render(frame, shaders_, *cache_, stream_, screenWidth_, screenHeight_);
     currentProgram_ = 0;
@@ -293,14 +358,14 @@ void GlesRenderer::DrawCamera(const RenderFrame& frame, const RenderFrame::Camer
     } else {
       BindScreen(pass.clearColor);
     }
-    GLbitfield bits = GL_DEPTH_BUFFER_BIT;
+    GLbitfield bits = pass.clearDepth ? GL_DEPTH_BUFFER_BIT : 0;
     if (pass.clearColor) {
       glClearColor(pass.background.x, pass.background.y, pass.background.z, 1.0f);
       bits |= GL_COLOR_BUFFER_BIT;
     }
     glDepthMask(GL_TRUE);
     depth_ = -1;
-    glClear(bits);
+    if (bits) glClear(bits);
   }
 
   if (pass.hasContent) {
@@ -317,10 +382,10 @@ void GlesRenderer::DrawCamera(const RenderFrame& frame, const RenderFrame::Camer
     if (!s) continue;
     if (b.dest) {
       const GlTarget* d = cache_->Target(*b.dest);
-      if (d) Blit(*s, b.bilinear, d->fbo, d->width, d->height);
+      if (d) Blit(*s, d->fbo, d->width, d->height);
     } else {
       screenCovered_ = true;
-      Blit(*s, b.bilinear, screenFbo_, screenWidth_, screenHeight_);
+      Blit(*s, screenFbo_, screenWidth_, screenHeight_);
     }
   }
 }
@@ -362,13 +427,15 @@ void GlesRenderer::DrawItem(const RenderFrame::Draw& d, const RenderFrame::Camer
   const CustomProgram* custom = d.shader ? Custom(*d.shader) : nullptr;
   if (custom && custom->failed) custom = nullptr;
   const GlProgram* p = &shaders_.unlitColor;
-  const int variant = d.variant == 1 ? 1 : 0;
+  const int variant = d.variant == 1 || d.variant == 2 ? d.variant : 0;
   if (custom) {
     p = &custom->programs[variant];
   } else if (!d.shader) {
     switch (d.builtin) {
       case shaders::Builtin::UnlitTexture: p = &shaders_.unlitTexture; break;
-      case shaders::Builtin::AdditiveTint: p = &shaders_.additiveTint; break;
+      case shaders::Builtin::AdditiveTint:
+        p = m && m->mainTexture() ? &shaders_.additiveTint : &shaders_.additiveTintPlain;
+        break;
       // A mesh with a particle material draws its texture additively.
       case shaders::Builtin::ParticlesAdditive: p = &shaders_.unlitTexture; break;
       default: break;
@@ -395,7 +462,8 @@ void GlesRenderer::DrawItem(const RenderFrame::Draw& d, const RenderFrame::Camer
   glBindTexture(GL_TEXTURE_2D, main ? main : cache_->white());
 
   SetBlend(d.blend);
-  SetDepth(true, d.depthWrite);
+  SetDepth(true, d.depthWrite, d.depthAlways);
+  SetCull(d.cullBackFaces);
   glBindVertexArray(mesh->vao);
   glDrawElements(GL_TRIANGLES, mesh->indexCount, GL_UNSIGNED_INT, nullptr);
   ++stats_.drawCalls;
@@ -434,6 +502,7 @@ void GlesRenderer::DrawLines(const RenderFrame& frame, const RenderFrame::Camera
   glUniformMatrix4fv(shaders_.line.uMvp, 1, GL_FALSE, &pass.viewProjection[0][0]);
   SetBlend(Blend::Additive);
   SetDepth(true, false);
+  SetCull(false);
   stream_.Upload(vertices_.data(), vertices_.size(), indices_.data(), indices_.size());
   glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(indices_.size()), GL_UNSIGNED_INT, nullptr);
   ++stats_.drawCalls;
@@ -539,42 +608,57 @@ void GlesRenderer::DrawParticles(const RenderFrame& frame, const RenderFrame::Ca
         }
       }
       const uint32_t base = static_cast<uint32_t>(vertices_.size());
-      put(head - across, uvOffset.x, uvOffset.y + uvScale.y, c, keep);
-      put(head + across, uvOffset.x + uvScale.x, uvOffset.y + uvScale.y, c, keep);
-      put(tail + across, uvOffset.x + uvScale.x, uvOffset.y, c, keep);
-      put(tail - across, uvOffset.x, uvOffset.y, c, keep);
-      quad(base);
+      if (!own && LargeOnScreen(pass, p.position, glm::length(across), 0.5f * glm::length(head - tail))) {
+        // The soft dot is round: a large one is drawn as the octagon around
+        // its circle, a sixth fewer pixels than the square.
+        const Vec3 centre = (head + tail) * 0.5f, along = (head - tail) * 0.5f;
+        for (const Vec2& k : kOctagon) put(centre + across * k.x + along * k.y, 0.5f + 0.5f * k.x, 0.5f + 0.5f * k.y, c, keep);
+        for (uint32_t k = 1; k < 7; ++k) indices_.insert(indices_.end(), {base, base + k, base + k + 1});
+      } else {
+        put(head - across, uvOffset.x, uvOffset.y + uvScale.y, c, keep);
+        put(head + across, uvOffset.x + uvScale.x, uvOffset.y + uvScale.y, c, keep);
+        put(tail + across, uvOffset.x + uvScale.x, uvOffset.y, c, keep);
+        put(tail - across, uvOffset.x, uvOffset.y, c, keep);
+        quad(base);
+      }
       ++stats_.particles;
     }
   }
   if (indices_.empty()) return;
-  UseProgram(shaders_.particles);
-  glUniformMatrix4fv(shaders_.particles.uMvp, 1, GL_FALSE, &pass.viewProjection[0][0]);
   SetBlend(Blend::Alpha);
   SetDepth(true, false);
+  SetCull(false);
   stream_.Upload(vertices_.data(), vertices_.size(), indices_.data(), indices_.size());
   glActiveTexture(GL_TEXTURE0 + kUnitMain);
+  bool placed[2] = {false, false};  // each program's uMvp set for this camera
   for (size_t b = 0; b < particleBatches_.size(); ++b) {
     const size_t first = particleBatches_[b].firstIndex;
     const size_t last = b + 1 < particleBatches_.size() ? particleBatches_[b + 1].firstIndex : indices_.size();
     if (last <= first) continue;
-    glBindTexture(GL_TEXTURE_2D, particleBatches_[b].texture);
+    // The soft dot is worked out in the shader rather than fetched.
+    const GLuint texture = particleBatches_[b].texture;
+    const int which = texture == dot ? 1 : 0;
+    const GlProgram& p = which ? shaders_.particlesDot : shaders_.particles;
+    UseProgram(p);
+    if (!placed[which]) {
+      glUniformMatrix4fv(p.uMvp, 1, GL_FALSE, &pass.viewProjection[0][0]);
+      placed[which] = true;
+    }
+    if (texture != dot) glBindTexture(GL_TEXTURE_2D, texture);
     glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(last - first), GL_UNSIGNED_INT,
                    reinterpret_cast<const void*>(first * sizeof(uint32_t)));
     ++stats_.drawCalls;
   }
 }
 
-void GlesRenderer::Blit(const GlTarget& source, bool bilinear, GLuint destFbo, int width, int height) {
+void GlesRenderer::Blit(const GlTarget& source, GLuint destFbo, int width, int height) {
   ++stats_.blits;
   ++stats_.drawCalls;
-  if (framebufferBlit_) {
-    // The driver's own copy: a plain memory copy at 1:1 and its fastest
-    // scaling path otherwise (much cheaper than a textured pass on llvmpipe).
+  if (framebufferBlit_ && source.width == width && source.height == height) {
+    // The driver's own copy: at 1:1 a plain memory copy.
     glBindFramebuffer(GL_READ_FRAMEBUFFER, source.fbo);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, destFbo);
-    glBlitFramebuffer(0, 0, source.width, source.height, 0, 0, width, height, GL_COLOR_BUFFER_BIT,
-                      bilinear ? GL_LINEAR : GL_NEAREST);
+    glBlitFramebuffer(0, 0, source.width, source.height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
     glBindFramebuffer(GL_FRAMEBUFFER, destFbo);
     if (!checkedBlit_) {
       checkedBlit_ = true;
@@ -586,13 +670,17 @@ void GlesRenderer::Blit(const GlTarget& source, bool bilinear, GLuint destFbo, i
       return;
     }
   }
+  // Scaled: one textured pass over the destination, which on a software
+  // rasteriser costs less than the driver's scaled blit.
   glBindFramebuffer(GL_FRAMEBUFFER, destFbo);
   glViewport(0, 0, width, height);
   SetBlend(Blend::Off);
   SetDepth(false, false);
+  SetCull(false);
   UseProgram(shaders_.blit);
   glActiveTexture(GL_TEXTURE0 + kUnitMain);
   glBindTexture(GL_TEXTURE_2D, source.color);
+  // Filtered as the target asks (nearest unless it is bilinear).
   glBindVertexArray(emptyVao_);
   glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
 }

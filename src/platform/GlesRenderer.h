@@ -5,8 +5,9 @@
 //      texture, or the screen) and draws its draws, then its lines
 //      (additive), then its particles and their trails in one stream, each
 //      system with its material's texture and blending;
-//   2. after each camera its blits: one framebuffer copy each (scaled to the
-//      destination), nearest filtering unless the source asks for bilinear;
+//   2. after each camera its blits, each a copy to the destination: the
+//      driver's framebuffer copy at 1:1, a textured pass when scaling
+//      (nearest texels unless the source asks for bilinear);
 //   3. if nothing reached the screen, the frame's fallback target is
 //      stretched over it, so a scene that forgot its blit still shows;
 //   4. the UI at the screen's own resolution.
@@ -74,14 +75,14 @@ class GlesRenderer : public RenderBackend {
   GpuCache& cache() { return *cache_; }
 
  private:
-  // The programs of one registered shader (two with a variant switch) and
-  // the uniform locations of its properties.
+  // The programs of one registered shader (its variants and its plain form)
+  // and the uniform locations of its properties.
   struct CustomProgram {
     uint64_t serial = 0;
-    std::string name, fragment, define;
+    std::string name, fragment, vertex, define, plainDefine;
     std::vector<std::string> propertyNames;
-    GlProgram programs[2];
-    std::vector<GLint> locations[2];  // per program, per property
+    GlProgram programs[3];
+    std::vector<GLint> locations[3];  // per program, per property
     std::vector<GLint> units;      // per property: its texture unit, or -1
     bool failed = false;
   };
@@ -94,10 +95,11 @@ class GlesRenderer : public RenderBackend {
   void BindProperties(const CustomProgram& program, int variant, const ShaderSource& source, const Material* m);
   void DrawLines(const RenderFrame& frame, const RenderFrame::CameraPass& pass);
   void DrawParticles(const RenderFrame& frame, const RenderFrame::CameraPass& pass);
-  void Blit(const GlTarget& source, bool bilinear, GLuint destFbo, int width, int height);
+  void Blit(const GlTarget& source, GLuint destFbo, int width, int height);
   void UseProgram(const GlProgram& p);
   void SetBlend(RenderFrame::Blend mode);
-  void SetDepth(bool test, bool write);
+  void SetDepth(bool test, bool write, bool always = false);
+  void SetCull(bool back);
 
   GlShaders shaders_;
   std::unique_ptr<GpuCache> cache_;
@@ -119,6 +121,7 @@ class GlesRenderer : public RenderBackend {
   GLuint currentProgram_ = 0;
   int blend_ = -1;
   int depth_ = -1;
+  int cull_ = 0;
   int frame_ = 0;
   Stats stats_;
 

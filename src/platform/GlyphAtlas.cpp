@@ -129,14 +129,14 @@ bool GlyphAtlas::Load(const std::string& fontPath) {
   descender_ = static_cast<float>(face->size->metrics.descender) / 64.0f;
   lineHeight_ = static_cast<float>(face->size->metrics.height) / 64.0f;
 
-  pixels_.assign(static_cast<size_t>(size_) * static_cast<size_t>(size_) * 4, 0);
-  texture_ = std::make_shared<Texture>("GlyphAtlas", size_, size_);
+  // One byte a texel: the text shader reads the field from red.
+  texture_ = std::make_shared<Texture>("GlyphAtlas", kWidth, kHeight);
+  texture_->SetPixels(std::vector<uint8_t>(static_cast<size_t>(kWidth) * static_cast<size_t>(kHeight), 0),
+                      PixelFormat::R8);
   texture_->filterMode = FilterMode::Bilinear;
   texture_->wrapMode = WrapMode::Clamp;
   texture_->mipmaps = false;
   for (uint32_t c = 32; c < 127; ++c) Render(c, ascii_[c]);
-  dirty_ = true;
-  Flush();
   return true;
 }
 
@@ -155,12 +155,12 @@ bool GlyphAtlas::Render(uint32_t codepoint, Glyph& out) {
   if (bw <= 0 || bh <= 0) return true;
   // The distance field reaches kSpread pixels beyond the outline.
   const int w = bw + 2 * kSpread, h = bh + 2 * kSpread;
-  if (penX_ + w + 1 > size_) {
+  if (penX_ + w + 1 > kWidth) {
     penX_ = 1;
     penY_ += rowHeight_ + 1;
     rowHeight_ = 0;
   }
-  if (penY_ + h + 1 > size_) {
+  if (penY_ + h + 1 > kHeight) {
     if (!full_) GlobalLog().Warning("The glyph atlas is full; further characters are not drawn");
     full_ = true;
     return false;
@@ -184,10 +184,11 @@ bool GlyphAtlas::Render(uint32_t codepoint, Glyph& out) {
   }
   Distance2D(inside_, w, h, line_, out_, v_, z_);
   Distance2D(outside_, w, h, line_, out_, v_, z_);
+  std::vector<uint8_t>& pixels = texture_->EditPixels();
   for (int y = 0; y < h; ++y) {
     // FreeType's rows run downwards; the texture's upwards from the bottom.
-    const int ty = size_ - 1 - (penY_ + y);
-    uint8_t* dst = pixels_.data() + (static_cast<size_t>(ty) * static_cast<size_t>(size_) + static_cast<size_t>(penX_)) * 4;
+    const int ty = kHeight - 1 - (penY_ + y);
+    uint8_t* dst = pixels.data() + static_cast<size_t>(ty) * static_cast<size_t>(kWidth) + static_cast<size_t>(penX_);
     for (int x = 0; x < w; ++x) {
       const size_t i = static_cast<size_t>(y * w + x);
       const float c = coverage_[i];
@@ -197,22 +198,21 @@ bool GlyphAtlas::Render(uint32_t codepoint, Glyph& out) {
       else outsideBy = std::sqrt(inside_[i]) - 0.5f;
       const float value = std::clamp(0.5f - outsideBy / static_cast<float>(kSpread) * 0.5f, 0.0f, 1.0f);
       const auto b = static_cast<uint8_t>(std::lround(value * 255.0f));
-      dst[x * 4 + 0] = dst[x * 4 + 1] = dst[x * 4 + 2] = dst[x * 4 + 3] = b;
+      dst[x] = b;
     }
   }
-  const float s = static_cast<float>(size_);
+  const float sw = static_cast<float>(kWidth), sh = static_cast<float>(kHeight);
   out.left = static_cast<float>(face->glyph->bitmap_left - kSpread);
   out.top = static_cast<float>(face->glyph->bitmap_top + kSpread);
   out.width = static_cast<float>(w);
   out.height = static_cast<float>(h);
-  out.u0 = static_cast<float>(penX_) / s;
-  out.u1 = static_cast<float>(penX_ + w) / s;
-  out.v1 = static_cast<float>(size_ - penY_) / s;
-  out.v0 = static_cast<float>(size_ - penY_ - h) / s;
+  out.u0 = static_cast<float>(penX_) / sw;
+  out.u1 = static_cast<float>(penX_ + w) / sw;
+  out.v1 = static_cast<float>(kHeight - penY_) / sh;
+  out.v0 = static_cast<float>(kHeight - penY_ - h) / sh;
   out.visible = true;
   penX_ += w + 1;
   rowHeight_ = std::max(rowHeight_, h);
-  dirty_ = true;
   return true;
 }
 
@@ -228,10 +228,5 @@ const Glyph& GlyphAtlas::Get(uint32_t codepoint) {
   return others_.emplace(codepoint, g).first->second;
 }
 
-void GlyphAtlas::Flush() {
-  if (!dirty_ || !texture_) return;
-  texture_->SetPixels(pixels_);
-  dirty_ = false;
-}
 
 }  // namespace nt::platform

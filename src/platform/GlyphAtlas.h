@@ -3,8 +3,9 @@
 // renders each glyph's coverage at a base size and an exact distance
 // transform turns it into a field. Printable ASCII is made at load; other characters
 // are added the first time they are asked for (a character the font lacks
-// draws as nothing). The atlas is an engine texture whose version changes
-// when glyphs are added, so the renderer re-uploads it then.
+// draws as nothing). The atlas is an engine texture of one byte a texel
+// (R8) whose version changes when glyphs are added, so the renderer
+// re-uploads it then; it is the atlas's only copy on our side.
 //
 // Distances: 0.5 (128) is the outline, 1 is `spread` pixels inside it at the
 // base size, 0 as far outside.
@@ -51,8 +52,6 @@ class GlyphAtlas {
   float lineHeight() const { return lineHeight_; }
 
   const std::shared_ptr<Texture>& texture() const { return texture_; }
-  // Publishes glyphs added since the last call into the texture.
-  void Flush();
 
  private:
   bool Render(uint32_t codepoint, Glyph& out);
@@ -60,10 +59,10 @@ class GlyphAtlas {
   void* library_ = nullptr;  // FT_Library
   void* face_ = nullptr;     // FT_Face
   std::shared_ptr<Texture> texture_;
-  std::vector<uint8_t> pixels_;
-  int size_ = 1024;
+  // Printable ASCII fills about a third of it; the rest takes the
+  // characters added later.
+  static constexpr int kWidth = 1024, kHeight = 512;
   int penX_ = 1, penY_ = 1, rowHeight_ = 0;
-  bool dirty_ = false;
   bool full_ = false;
   float ascender_ = 0, descender_ = 0, lineHeight_ = 0;
   Glyph ascii_[128];

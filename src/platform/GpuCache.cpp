@@ -154,13 +154,18 @@ void GpuCache::UploadTexture(const nt::Texture& t, TextureEntry& e) {
   if (!e.id) glGenTextures(1, &e.id);
   glBindTexture(GL_TEXTURE_2D, e.id);
   const int w = std::max(t.width(), 1), h = std::max(t.height(), 1);
-  const size_t need = static_cast<size_t>(w) * static_cast<size_t>(h) * 4;
+  const bool red = t.pixelFormat() == PixelFormat::R8;
+  const size_t need = static_cast<size_t>(w) * static_cast<size_t>(h) * (red ? 1 : 4);
   const uint8_t* data = t.pixels().size() >= need ? t.pixels().data() : nullptr;
   if (!data && !t.pixels().empty()) {
     GlobalLog().Warning("Texture {} has {} bytes for {}x{}; drawn blank", t.name, t.pixels().size(), w, h);
   }
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, data);
+  if (red) {
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, w, h, 0, GL_RED, GL_UNSIGNED_BYTE, data);
+  } else {
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, data);
+  }
   e.mipmapped = t.mipmaps && data;
   if (e.mipmapped) glGenerateMipmap(GL_TEXTURE_2D);
   e.filter = e.wrap = -1;

@@ -26,6 +26,8 @@ int UiRenderer::Render(const RenderFrame& frame, GlShaders& shaders, GpuCache& c
   const float w = static_cast<float>(std::max(width, 1)), h = static_cast<float>(std::max(height, 1));
   const float ortho[16] = {2 / w, 0, 0, 0, 0, 2 / h, 0, 0, 0, 0, -1, 0, -1, -1, 0, 1};
   std::copy(std::begin(ortho), std::end(ortho), projection_);
+  vertices_.clear();
+  indices_.clear();
   for (const RenderFrame::UiElement& e : frame.ui) {
     if (e.kind == RenderFrame::UiElement::Kind::Image) {
       DrawImage(e);
@@ -33,18 +35,47 @@ int UiRenderer::Render(const RenderFrame& frame, GlShaders& shaders, GpuCache& c
       DrawText(e);
     }
   }
-  regular_.Flush();
-  bold_.Flush();
+  Flush();
   return drawn_;
 }
 
-void UiRenderer::DrawImage(const RenderFrame::UiElement& image) {
-  const Vec4& c = image.color;
+void UiRenderer::Use(const Batch& batch) {
+  if (!indices_.empty() && batch == batch_) return;
+  Flush();
+  batch_ = batch;
+}
+
+void UiRenderer::Flush() {
+  if (indices_.empty()) return;
+  // A glow of no strength, or a fill that is not radial, draws with the
+  // program that leaves it out.
+  const bool extra = batch_.text ? batch_.glow.w > 0 : batch_.params.x > 0.5f;
+  const GlProgram& p = batch_.text ? (extra ? shaders_->uiText : shaders_->uiTextPlain)
+                                   : (extra ? shaders_->uiImageRadial : shaders_->uiImage);
+  glUseProgram(p.id);
+  glUniformMatrix4fv(p.uMvp, 1, GL_FALSE, projection_);
+  if (extra) glUniform4f(p.uParams, batch_.params.x, batch_.params.y, batch_.params.z, batch_.params.w);
+  if (extra && batch_.text) glUniform4f(p.uColor2, batch_.glow.x, batch_.glow.y, batch_.glow.z, batch_.glow.w);
+  glActiveTexture(GL_TEXTURE0 + kUnitMain);
+  glBindTexture(GL_TEXTURE_2D, batch_.atlas ? cache_->Texture(*batch_.atlas) : batch_.texture);
+  stream_->Upload(vertices_.data(), vertices_.size(), indices_.data(), indices_.size());
+  glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(indices_.size()), GL_UNSIGNED_INT, nullptr);
   vertices_.clear();
+  indices_.clear();
+}
+
+void UiRenderer::DrawImage(const RenderFrame::UiElement& image) {
+  const GLuint tex = image.sprite && *image.sprite ? cache_->Texture(*image.sprite) : 0;
+  Batch b;
+  b.texture = tex ? tex : cache_->white();
+  b.params = {image.radial ? 1.0f : 0.0f, image.radial ? image.fill : 0.0f, 0, 0};
+  Use(b);
+  const Vec4& c = image.color;
   // An element turned about the screen's axis (a spinning ring) turns about
   // its own centre.
   const float cs = std::cos(image.turn), sn = std::sin(image.turn);
   const float cx = (image.x0 + image.x1) * 0.5f, cy = (image.y0 + image.y1) * 0.5f;
+  const uint32_t base = static_cast<uint32_t>(vertices_.size());
   auto put = [&](float x, float y, float u, float v) {
     const float dx = x - cx, dy = y - cy;
     vertices_.push_back(GlVertex{cx + dx * cs - dy * sn, cy + dx * sn + dy * cs, 0, 0, 0, 0, u, v, c.x, c.y, c.z, c.w});
@@ -53,17 +84,7 @@ void UiRenderer::DrawImage(const RenderFrame::UiElement& image) {
   put(image.x1, image.y0, image.u1, 0);
   put(image.x1, image.y1, image.u1, image.v1);
   put(image.x0, image.y1, 0, image.v1);
-  static const uint32_t kQuad[6] = {0, 1, 2, 0, 2, 3};
-
-  const GlProgram& p = shaders_->uiImage;
-  glUseProgram(p.id);
-  glUniformMatrix4fv(p.uMvp, 1, GL_FALSE, projection_);
-  glUniform4f(p.uParams, image.radial ? 1.0f : 0.0f, image.fill, 0, 0);
-  glActiveTexture(GL_TEXTURE0 + kUnitMain);
-  const GLuint tex = image.sprite && *image.sprite ? cache_->Texture(*image.sprite) : 0;
-  glBindTexture(GL_TEXTURE_2D, tex ? tex : cache_->white());
-  stream_->Upload(vertices_.data(), vertices_.size(), kQuad, 6);
-  glDrawElements(GL_TRIANGLES, 6, GL_UNSIGNED_INT, nullptr);
+  indices_.insert(indices_.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
   ++drawn_;
 }
 
@@ -90,8 +111,14 @@ void UiRenderer::DrawText(const RenderFrame::UiElement& text) {
   else top = text.y0 + block;
   float baseline = top - ascent;
 
-  vertices_.clear();
-  indices_.clear();
+  Batch b;
+  b.text = true;
+  b.texture = cache_->Texture(font.texture());
+  b.atlas = &font.texture();
+  b.params = {text.glowReach, 0, 0, 0};
+  b.glow = glow;
+  Use(b);
+  const size_t before = indices_.size();
   size_t i = 0;
   while (i <= str.size()) {
     // Measure the line.
@@ -118,19 +145,7 @@ void UiRenderer::DrawText(const RenderFrame::UiElement& text) {
     baseline -= lineHeight;
     i = end + 1;
   }
-  if (indices_.empty()) return;
-  font.Flush();
-
-  const GlProgram& p = shaders_->uiText;
-  glUseProgram(p.id);
-  glUniformMatrix4fv(p.uMvp, 1, GL_FALSE, projection_);
-  glUniform4f(p.uColor2, glow.x, glow.y, glow.z, glow.w);
-  glUniform4f(p.uParams, text.glowReach, 0, 0, 0);
-  glActiveTexture(GL_TEXTURE0 + kUnitMain);
-  glBindTexture(GL_TEXTURE_2D, cache_->Texture(font.texture()));
-  stream_->Upload(vertices_.data(), vertices_.size(), indices_.data(), indices_.size());
-  glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(indices_.size()), GL_UNSIGNED_INT, nullptr);
-  ++drawn_;
+  if (indices_.size() > before) ++drawn_;
 }
 
 }  // namespace nt::platform

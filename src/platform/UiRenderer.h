@@ -3,7 +3,9 @@
 // Images are plain or sprite rectangles with their fill, turned about their
 // centre as the element says; texts use the signed-distance glyph atlas of
 // DejaVu Sans (bold where asked), with the soft outline of their glow colour
-// reaching as far as the element says.
+// reaching as far as the element says. Elements that follow one another
+// with the same program, texture and settings go to the driver as one
+// upload and one draw.
 
 #include <memory>
 #include <vector>
@@ -30,10 +32,28 @@ class UiRenderer {
   int Render(const RenderFrame& frame, GlShaders& shaders, GpuCache& cache, GlStream& stream, int width, int height);
 
  private:
+  // What the elements of one draw share.
+  struct Batch {
+    bool text = false;
+    unsigned texture = 0;
+    Vec4 params{0};  // images: radial, fill; texts: glow reach
+    Vec4 glow{0};    // texts
+    // A glyph atlas, which may grow while its texts are laid out: its GL
+    // copy is brought up to date when the batch is drawn.
+    const std::shared_ptr<Texture>* atlas = nullptr;
+    bool operator==(const Batch& o) const {
+      return text == o.text && texture == o.texture && params == o.params && glow == o.glow;
+    }
+  };
+
   void DrawImage(const RenderFrame::UiElement& image);
   void DrawText(const RenderFrame::UiElement& text);
+  // Starts a batch unless the pending one has the same settings.
+  void Use(const Batch& batch);
+  void Flush();
 
   GlyphAtlas regular_, bold_;
+  Batch batch_;
   std::vector<GlVertex> vertices_;
   std::vector<uint32_t> indices_;
   GlShaders* shaders_ = nullptr;

@@ -181,22 +181,20 @@ std::shared_ptr<Texture> GridTexture() {
   return t;
 }
 
-// The stage surface: eight grid tiles in a row along U, so one repeat spans
-// 16 units of tunnel with a cross line every 2.
-std::shared_ptr<Texture> TunnelTexture(const Texture& grid) {
-  constexpr int kTiles = 8;
-  const int w = grid.width(), h = grid.height();
-  const std::vector<uint8_t>& src = grid.pixels();
-  std::vector<uint8_t> px(static_cast<size_t>(w * kTiles * h * 4));
-  for (int y = 0; y < h; ++y) {
-    for (int tile = 0; tile < kTiles; ++tile) {
-      std::copy_n(src.begin() + static_cast<std::ptrdiff_t>(y * w * 4), w * 4,
-                  px.begin() + static_cast<std::ptrdiff_t>((y * w * kTiles + tile * w) * 4));
-    }
-  }
-  auto t = std::make_shared<Texture>("Tunnel", w * kTiles, h);
-  t->SetPixels(std::move(px));
-  return t;
+// Closes a tube's far end (its last ring) with a disc. The tunnel then
+// covers every pixel its camera sees, so the camera need not clear its
+// picture first: the disc lies past the end of the melt into the
+// background, so it shows the background's grey like the tube's far end.
+void CloseFarEnd(Mesh& m, int segments) {
+  const uint32_t ring = static_cast<uint32_t>(m.vertices.size()) - static_cast<uint32_t>(segments + 1);
+  const uint32_t centre = static_cast<uint32_t>(m.vertices.size());
+  const Vec3& edge = m.vertices[ring];
+  m.vertices.emplace_back(0, 0, edge.z);
+  m.normals.emplace_back(0, 0, -1);
+  m.uvs.push_back(m.uvs[ring]);
+  // Facing back along the axis, at the camera.
+  for (uint32_t s = 0; s < static_cast<uint32_t>(segments); ++s) m.indices.insert(m.indices.end(), {centre, ring + s + 1, ring + s});
+  m.MarkChanged();
 }
 
 // Turns a tube's UVs so that U runs along its length (the direction the
@@ -557,7 +555,8 @@ void GameAssets::BuildMeshes() {
   tube.zStart = -20;
   tube.zEnd = 40;
   tube.segments = 32;
-  tube.lengthSegments = 6;
+  // A ring every 5 units: the stage shader melts the far tunnel per vertex.
+  tube.lengthSegments = 12;
   tube.uRepeat = 4;
   // One repeat per 16 units along: the stage scroller then moves the
   // pattern at exactly the run speed.
@@ -566,6 +565,7 @@ void GameAssets::BuildMeshes() {
   tunnelMesh = mesh::Tube(tube);
   tunnelMesh->name = "Tunnel";
   SwapUv(*tunnelMesh);
+  CloseFarEnd(*tunnelMesh, tube.segments);
 
   mesh::TubeSpec binary;
   binary.radius = 0.96f;
@@ -606,7 +606,14 @@ void GameAssets::BuildMeshes() {
   buttonRimMesh->name = "ButtonRim";
   ringMesh->name = "Ring";
   cubeMesh = mesh::Cube(1);
-  sphereMesh = mesh::Sphere(0.5f, 32, 20);
+  // About a hundred pixels across at the 500-line target: 24 segments keep
+  // its outline within half a pixel. A software rasteriser pays for every
+  // triangle, so no more.
+  sphereMesh = mesh::Sphere(0.5f, 24, 16);
+  // The glow shell fades out towards its outline: a coarser sphere shows
+  // the same soft halo.
+  glowSphereMesh = mesh::Sphere(0.5f, 16, 10);
+  glowSphereMesh->name = "GlowSphere";
   quadMesh = mesh::Quad(1, 1);
 }
 
@@ -614,7 +621,6 @@ void GameAssets::BuildTextures() {
   gridTexture = GridTexture();
   circuitTexture = CircuitTexture();
   binaryTexture = BinaryTexture();
-  tunnelTexture = TunnelTexture(*gridTexture);
   particleTexture = RadialTexture("Particle", 64, 0.15f, 2.0f);
   particleTexture->mipmaps = false;
   glowTexture = RadialTexture("Glow", 128, 0.0f, 3.0f);
@@ -636,7 +642,8 @@ void GameAssets::BuildTextures() {
 }
 
 void GameAssets::RegisterMeshes(MeshRegistry& registry) const {
-  for (const auto& m : {tunnelMesh, backgroundMesh, normalGemMesh, bonusGemMesh, ringMesh, cubeMesh, sphereMesh, quadMesh}) {
+  for (const auto& m : {tunnelMesh, backgroundMesh, normalGemMesh, bonusGemMesh, ringMesh, cubeMesh, sphereMesh, glowSphereMesh,
+                        quadMesh}) {
     registry.Register(m);
   }
 }
@@ -647,7 +654,8 @@ std::shared_ptr<Material> GameAssets::NewMaterial(std::string_view shader) const
   if (shader == shaders::kUnlitTexture) {
     m->SetMainTexture(gridTexture);
   } else if (shader == shaders::kStage || shader == shaders::kTitleBackground) {
-    m->SetMainTexture(shader == shaders::kStage ? gridTexture : circuitTexture);
+    // The stage surface works out its grid itself.
+    if (shader == shaders::kTitleBackground) m->SetMainTexture(circuitTexture);
     m->SetColor("_Color", kEmerald);
     m->SetColor("_SecondaryColor", kEmerald);
     m->SetInt("_SeparationPattern", 0);
@@ -686,7 +694,11 @@ void GameAssets::ResetSharedMaterials() {
   // Fresh values copied into the same objects, so every holder sees them.
   *stageMaterial = *NewMaterial(shaders::kStage);
   stageMaterial->name = "StageMaterial";
-  stageMaterial->SetMainTexture(tunnelTexture);
+  // The tunnel is the run's backdrop: drawn first and whatever the depth
+  // buffer holds, it lays the depth for everything inside it, so its camera
+  // clears nothing.
+  stageMaterial->renderQueue = 1000;
+  stageMaterial->depthAlways = true;
 
   *titleBackgroundMaterial = *NewMaterial(shaders::kTitleBackground);
   titleBackgroundMaterial->name = "TitleBackgroundMaterial";
@@ -715,6 +727,8 @@ void GameAssets::ResetSharedMaterials() {
 
   *playerShellMaterial = *NewMaterial(shaders::kAdditiveTint);
   playerShellMaterial->name = "PlayerShellMaterial";
+  // Both sides drawn: inside the sphere's outline the far side is hidden
+  // behind it, outside it adds to the near side's light.
   playerShellMaterial->SetColor("_TintColor", Color{1, 1, 1, 0.15f});
 
   *glowTextMaterial = *NewMaterial(shaders::kGlowText);

@@ -6,8 +6,8 @@
 // ResetSharedMaterials()).
 //
 // Sizes, in local units (objects scale them):
-//   tunnelMesh      open tube around the z axis, radius 1, z from -20 to 40,
-//                   seen from inside; U runs along z, once every 16 units
+//   tunnelMesh      tube around the z axis, radius 1, z from -20 to 40, seen
+//                   from inside, closed at its far end (a disc at z 40); U runs along z, once every 16 units
 //                   (3.75 times), V repeats 4 times around, so scrolled
 //                   offsets wrap seamlessly at whole numbers
 //   binaryTubeMesh  the same kind of tube, radius 0.96, z from 20 to 40 (the
@@ -19,7 +19,8 @@
 //                   scale of 8 (about 0.13 units across in play)
 //   bonusGemMesh    a taller, six-facet cut of the same size class
 //   ringMesh        a thin ring around the z axis, radius 0.9
-//   cubeMesh        unit cube; sphereMesh diameter 1; quadMesh 1 x 1 facing -z
+//   cubeMesh        unit cube; sphereMesh diameter 1 (glowSphereMesh the same,
+//                   coarser, for soft shells); quadMesh 1 x 1 facing -z
 
 #include <array>
 #include <memory>
@@ -51,15 +52,13 @@ class GameAssets {
   std::shared_ptr<RenderTexture> renderTextureInGame, renderTextureTitle;
 
   std::shared_ptr<Mesh> tunnelMesh, binaryTubeMesh, backgroundMesh, normalGemMesh, bonusGemMesh, ringMesh, cubeMesh, sphereMesh,
-      quadMesh;
+      glowSphereMesh, quadMesh;
   // The title's power button rim: a torus of radius 0.5 around the z axis,
   // 0.045 thick.
   std::shared_ptr<Mesh> buttonRimMesh;
 
   // Tiling surface patterns (grey on black; the shaders colour them).
   std::shared_ptr<Texture> gridTexture, circuitTexture, binaryTexture;
-  // The stage surface's pattern: eight grid tiles along U.
-  std::shared_ptr<Texture> tunnelTexture;
   // Soft round dot for particles and a wide soft glow for shells and auras.
   std::shared_ptr<Texture> particleTexture, glowTexture;
   // Single glowing "0" and "1" sprites for particles (white, alpha from the

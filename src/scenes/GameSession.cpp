@@ -80,6 +80,7 @@ void GameSession::Install(Engine& engine) {
   engine.RegisterScene(kInitSecondScene, BuildInitSecond);
   engine.RegisterScene(kTitleScene, BuildTitle);
   engine.RegisterScene(kInGameScene, BuildInGameTest);
+  engine.RegisterScene(kInGameDenseScene, BuildInGameDense);
   runs_.reserve(1024);  // run ends are events; this covers hours of play without growing
   stages_.reserve(4096);  // at most 15 entries per run
   Dialog::ClearShownTitles();

@@ -13,44 +13,125 @@ using Kind = ShaderSource::Property::Kind;
 // so a sweep starts at the player and races down the tunnel. The revealed
 // colour's alpha sets how brightly the pattern glows; the far tunnel melts
 // into the camera's background, as a grey, instead of ending in a visible rim.
-constexpr const char* kStageFragment = R"(
-precision highp float;
-in vec2 vUv;
-in vec2 vRawUv;
-in vec3 vWorld;
-uniform sampler2D uMainTex;
-uniform sampler2D _DissolveTex;
+//
+// A software rasteriser pays for every instruction of the fragment stage on
+// every pixel, and the tunnel covers the screen: all that does not change
+// across a triangle is worked out per vertex. Each side of the boundary is
+// a base colour plus the pattern times an ink colour; with the boundary's
+// glow, each is melted into the background per vertex (the melt changes
+// slowly, over 32 units, and the mesh has a ring every 5). Interpolating
+// more values costs llvmpipe less than working out fewer per pixel, even
+// from uniforms alone. Per pixel there
+// is the pattern, the side and the glow left to find; once a change of
+// colour has finished (SETTLED, most of a run), only the pattern.
+constexpr const char* kStageVertex = R"(
+layout(location = 0) in vec3 aPos;
+layout(location = 2) in vec2 aUv;
+uniform mat4 uMvp;
+uniform mat4 uModel;
+uniform vec4 uMainSt;
+uniform vec3 uCamPos;
+uniform vec4 uBackground;
 uniform vec4 uColor;
 uniform vec4 _SecondaryColor;
 uniform float _SeparationPosition;
 uniform float _Threshold;
-uniform vec3 uCamPos;
-uniform vec4 uBackground;
-out vec4 fragColor;
+out vec2 vUv;
+#if SETTLED
+out vec3 vBaseB, vInkB;
+#else
+#if DISSOLVE
+out vec2 vRawUv;
+#else
+out float vZ;
+#endif
+out vec3 vBaseA, vInkA, vBaseB, vInkB, vRim;
+#endif
 const float kFadeStart = 18.0;
 const float kFadeEnd = 50.0;
+// Near-black colours keep a grey pattern and edge, so a black stage still
+// reads as a tunnel.
+vec3 Ink(vec3 c) { return c + max(0.0, 0.3 - max(c.r, max(c.g, c.b))); }
 void main() {
-  float pattern = texture(uMainTex, vUv).r;
+  vec3 world = (uModel * vec4(aPos, 1.0)).xyz;
+  vUv = aUv * uMainSt.xy + uMainSt.zw;
+  float fade = 1.0 - smoothstep(kFadeStart, kFadeEnd, length(world - uCamPos));
+  vec3 grey = vec3(max(uBackground.r, max(uBackground.g, uBackground.b)));
+  vBaseB = mix(grey, _SecondaryColor.rgb * 0.1, fade);
+  vInkB = Ink(_SecondaryColor.rgb) * (0.35 + 0.9 * _SecondaryColor.a) * fade;
+#if !SETTLED
+#if DISSOLVE
+  vRawUv = aUv;
+  float rimOn = step(_Threshold, 0.995);
+#else
+  vZ = world.z;
+  float rimOn = step(-14.9, _SeparationPosition) * step(_SeparationPosition, 14.9);
+#endif
+  vBaseA = mix(grey, uColor.rgb * 0.1, fade);
+  vInkA = Ink(uColor.rgb) * (0.35 + 0.9 * uColor.a) * fade;
+  vRim = Ink(_SecondaryColor.rgb) * (0.9 * rimOn * fade);
+#endif
+  gl_Position = uMvp * vec4(aPos, 1.0);
+}
+)";
+
+constexpr const char* kStageFragment = R"(
+precision highp float;
+in vec2 vUv;
+#if SETTLED
+in vec3 vBaseB, vInkB;
+#else
+#if DISSOLVE
+in vec2 vRawUv;
+#else
+in float vZ;
+#endif
+in vec3 vBaseA, vInkA, vBaseB, vInkB, vRim;
+#endif
+uniform sampler2D _DissolveTex;
+uniform float _SeparationPosition;
+uniform float _Threshold;
+out vec4 fragColor;
+const float kPatternMean = 0.134;
+// The grid pattern of GameAssets' GridTexture (eight 128-texel tiles along
+// the tunnel), worked out here instead of fetched: llvmpipe pays more for a
+// filtered texel than for this arithmetic. Line edges are smoothed over a
+// pixel's footprint, and where a pixel spans many texels (the far tunnel)
+// the pattern settles to its mean, as a mipmap would.
+float Pattern(vec2 uv) {
+  vec2 t = uv * vec2(1024.0, 128.0);
+  vec2 p = mod(t, 128.0);
+  vec2 e = min(p, 128.0 - p);
+  float d = min(e.x, e.y);
+  vec2 c = abs(p - 64.0);
+  float dc = min(c.x, c.y);
+  float footprint = max(fwidth(t.x), fwidth(t.y));
+  float w = max(footprint, 1.0);
+  float core = clamp((1.5 - d) / w + 0.5, 0.0, 1.0);
+  float line = mix(exp(-max(d - 1.5, 0.0) * 0.35) * 0.55, 1.0, core);
+  float centre = 0.35 * clamp((0.8 - dc) / w + 0.5, 0.0, 1.0);
+  float v = min(max(line, centre) + 0.04, 1.0);
+  return mix(v, kPatternMean, clamp((footprint - 6.0) * 0.0625, 0.0, 1.0));
+}
+void main() {
+  float pattern = Pattern(vUv);
+#if SETTLED
+  fragColor = vec4(vBaseB + vInkB * pattern, 1.0);
+#else
 #if DISSOLVE
   float m = texture(_DissolveTex, vRawUv).r * 0.98 + 0.01;
-  float reveal = step(m, _Threshold);
-  float rim = reveal * (1.0 - smoothstep(0.0, 0.05, _Threshold - m)) * step(_Threshold, 0.995);
+  bool revealed = m <= _Threshold;
+  float t = clamp((_Threshold - m) * 20.0, 0.0, 1.0);  // the glow reaches 0.05 into the revealed side
+  float rim = revealed ? 1.0 - t * t * (3.0 - 2.0 * t) : 0.0;
 #else
-  float edge = _SeparationPosition - clamp(vWorld.z, -14.9, 14.9);
-  float reveal = step(0.0, edge);
-  float rim = (1.0 - smoothstep(0.0, 0.8, abs(edge))) * step(-14.9, _SeparationPosition) *
-              step(_SeparationPosition, 14.9);
+  float edge = _SeparationPosition - clamp(vZ, -14.9, 14.9);
+  bool revealed = edge >= 0.0;
+  float t = min(abs(edge) * 1.25, 1.0);  // the glow reaches 0.8 to each side
+  float rim = 1.0 - t * t * (3.0 - 2.0 * t);
 #endif
-  vec4 c = mix(uColor, _SecondaryColor, reveal);
-  // Near-black colours keep a grey pattern and edge, so a black stage still
-  // reads as a tunnel.
-  vec3 ink = c.rgb + max(0.0, 0.3 - max(c.r, max(c.g, c.b)));
-  vec3 edge2 = _SecondaryColor.rgb + max(0.0, 0.3 - max(_SecondaryColor.r, max(_SecondaryColor.g, _SecondaryColor.b)));
-  vec3 rgb = c.rgb * 0.1 + ink * (pattern * (0.35 + 0.9 * c.a)) + edge2 * rim * 0.9;
-  float d = length(vWorld - uCamPos);
-  float fade = 1.0 - smoothstep(kFadeStart, kFadeEnd, d);
-  float grey = max(uBackground.r, max(uBackground.g, uBackground.b));
-  fragColor = vec4(mix(vec3(grey), rgb, fade), 1.0);
+  vec3 rgb = revealed ? vBaseB + vInkB * pattern : vBaseA + vInkA * pattern;
+  fragColor = vec4(rgb + vRim * rim, 1.0);
+#endif
 }
 )";
 
@@ -87,10 +168,11 @@ void main() {
 )";
 
 // Both read the same properties; the pattern switch picks the dissolve program.
-ShaderSource TwoColour(std::string_view name, const char* fragment) {
+ShaderSource TwoColour(std::string_view name, const char* fragment, const char* vertex = "", bool plain = false) {
   ShaderSource s;
   s.name = std::string(name);
   s.fragment = fragment;
+  s.vertex = vertex;
   s.properties = {
       {"_SecondaryColor", Kind::Color, {0, 1, 1, 1}},
       {"_SeparationPattern", Kind::Float, {0, 0, 0, 0}},
@@ -100,6 +182,13 @@ ShaderSource TwoColour(std::string_view name, const char* fragment) {
   };
   s.variantDefine = "DISSOLVE";
   s.variantProperty = "_SeparationPattern";
+  if (plain) {
+    // Finished: a sweep at its far end (15) or a dissolve past its last
+    // level (0.99) and its glow (0.995) shows the new colour everywhere.
+    s.plainDefine = "SETTLED";
+    s.plainWhen[0] = {"_SeparationPosition", 14.95f};
+    s.plainWhen[1] = {"_Threshold", 0.996f};
+  }
   s.opaque = true;
   return s;
 }
@@ -107,7 +196,7 @@ ShaderSource TwoColour(std::string_view name, const char* fragment) {
 }  // namespace
 
 void RegisterGameShaders(ShaderRegistry& registry) {
-  registry.Register(TwoColour(kStage, kStageFragment));
+  registry.Register(TwoColour(kStage, kStageFragment, kStageVertex, true));
   registry.Register(TwoColour(kTitleBackground, kTitleBackgroundFragment));
 }
 

@@ -26,6 +26,7 @@
 #include "player/PlayerController.h"
 #include "player/PlayerEffectController.h"
 #include "player/PlayerSphereController.h"
+#include "scenes/DenseRunHold.h"
 #include "render/QualityController.h"
 #include "scenes/GameAssets.h"
 #include "services/Dialog.h"
@@ -125,9 +126,13 @@ struct InGame {
     m->SetColor(c);
     return m;
   }
+  // An additive glow on a closed mesh. Its far side adds the same light as
+  // its near side, so where that fits in the tint only the near side is
+  // drawn, at twice the light: half the pixels for the same picture.
   std::shared_ptr<Material> Glow(const Color& tint) {
     auto m = assets.NewMaterial(shaders::kAdditiveTint);
-    m->SetColor("_TintColor", tint);
+    m->cullBackFaces = tint.a <= 0.5f;
+    m->SetColor("_TintColor", m->cullBackFaces ? Color{tint.r, tint.g, tint.b, tint.a * 2} : tint);
     return m;
   }
   // A world-space burst that the game only emits from: a burst stays where
@@ -226,6 +231,11 @@ struct InGame {
     auto* cam = camObject->AddComponent<Camera>();
     mainCamera = cam;
     cam->backgroundColor = kBackground;
+    // The tunnel, closed at its far end, covers the whole picture and lays
+    // its depth (see the stage material): clearing either first would be
+    // work nobody sees.
+    cam->clearColor = false;
+    cam->clearDepth = false;
     cam->nearClip = 0.05f;
     cam->farClip = 80;
     cam->targetTexture = assets.renderTextureInGame;
@@ -257,11 +267,14 @@ struct InGame {
     // The sphere and its glow shell: the full sizes the break restores.
     GameObject* sphere = kit::Child(s, playerObject, "playerSphere");
     sphere->transform().SetLocalScale(Vec3(0.165f));
-    Visual(sphere, assets.sphereMesh, Flat(kSphereWhite));
+    // Opaque and closed: its far side never shows.
+    auto sphereMaterial = Flat(kSphereWhite);
+    sphereMaterial->cullBackFaces = true;
+    Visual(sphere, assets.sphereMesh, sphereMaterial);
     sphere->AddComponent<PlayerSphereController>();
     GameObject* cover = kit::Child(s, playerObject, "playerSphereCover");
     cover->transform().SetLocalScale(Vec3(0.2f));
-    Visual(cover, assets.sphereMesh, assets.playerShellMaterial);
+    Visual(cover, assets.glowSphereMesh, assets.playerShellMaterial);
     cover->AddComponent<PlayerEffectController>();
     breaker->playerSphere = sphere;
     breaker->playerSphereCover = cover;
@@ -366,7 +379,8 @@ struct InGame {
       ps->renderer.material->SetMainTexture(digit);
     }
 
-    // The sphere's core glow, until it breaks.
+    // The sphere's core glow, until it breaks. A dozen dots: half as many at
+    // twice the light keep the mean but make the glow flicker.
     breaker->playerCoreEffect = kit::Particles(s, playerObject, "playerCoreEffect", Vec3(0), true);
     breaker->playerCoreEffect->main.startColor = {0.6f, 1, 1, 0.35f};
     breaker->playerCoreEffect->main.startSpeed = 0.05f;
@@ -961,6 +975,12 @@ void BuildInGameTest(Scene& scene) {
   b.Atmosphere();
   b.TapEffect();
   b.StagePanels();
+}
+
+void BuildInGameDense(Scene& scene) {
+  BuildInGameTest(scene);
+  // Last in the update order: the hold has the final word on the run state.
+  scene.CreateObject("DenseRunHold")->AddComponent<DenseRunHold>();
 }
 
 }  // namespace nt::game

@@ -72,7 +72,7 @@ TEST_F(CommandLineTest, UsageErrorsExitTwoWithOneShortLine) {
       {{"--headless", std::string(5000, 'x')}, "not expected"},
       {{"--frames"}, "--frames"},
       {{"--headless", "--frames", "1", "--scene", "Nope"},
-       "unknown scene \"Nope\"; the scenes are Boot, InGameTest, InitSecond, Title"},
+       "unknown scene \"Nope\"; the scenes are Boot, InGameDense, InGameTest, InitSecond, Title"},
       {{"--headless", "--frames", "1", "--scene", std::string(5000, 'N')}, "unknown scene"},
       {{"--headless", "--frames", "1", "--input", binaryFile}, "not a text file"},
       {{"--headless", "--frames", "1", "--input", (dir_ / "absent.txt").string()}, "cannot open the input script"},

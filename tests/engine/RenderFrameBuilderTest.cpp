@@ -189,6 +189,35 @@ TEST_F(RenderFrameBuilderTest, ARegisteredShaderIsNamedAndItsSwitchPicksTheVaria
   EXPECT_EQ(engine->shaders().all().size(), 1u);
 }
 
+// The plain form is drawn while the property named for the material's
+// variant reaches its value; each variant reads its own.
+TEST_F(RenderFrameBuilderTest, AShadersPlainFormIsPickedByItsVariantsProperty) {
+  ShaderSource s;
+  s.name = "Game/Change";
+  s.fragment = "void main() {}";
+  s.variantDefine = "FADE";
+  s.variantProperty = "_Fade";
+  s.plainDefine = "DONE";
+  s.plainWhen[0] = {"_Along", 10};
+  s.plainWhen[1] = {"_Level", 0.9f};
+  engine->shaders().Register(s);
+  std::shared_ptr<Material> m = Mat("Game/Change", "change");
+  LoadNew("Plain", [&](Scene& sc) {
+    AddCamera(sc, "Cam", 0);
+    AddMesh(sc, "Surface", m);
+  });
+  const struct {
+    float fade, along, level;
+    int variant;
+  } cases[] = {{0, 0, 1, 0}, {0, 10, 0, 2}, {1, 10, 0, 1}, {1, 0, 0.9f, 2}, {1, 0, 0.5f, 1}};
+  for (const auto& c : cases) {
+    m->SetFloat("_Fade", c.fade);
+    m->SetFloat("_Along", c.along);
+    m->SetFloat("_Level", c.level);
+    EXPECT_EQ(Frame().draws[0].variant, c.variant) << c.fade << " " << c.along << " " << c.level;
+  }
+}
+
 TEST_F(RenderFrameBuilderTest, OnlyActiveEnabledMeshesWithTrianglesAreDrawn) {
   MeshRenderer *hidden = nullptr, *disabled = nullptr;
   LoadNew("Filter", [&](Scene& s) {

@@ -212,6 +212,21 @@ TEST_F(ParticleRenderTest, AStreakReachesBackFromWhereTheParticleIs) {
 
 // --- materials ---
 
+// A soft dot large on screen (drawn as the octagon around its circle) is
+// the same round falloff as a small one, scaled.
+TEST_F(ParticleRenderTest, ALargeSoftDotIsAsRoundAsASmallOne) {
+  const LitBox small = Lit(One("dot-small", OneParticle{}));
+  OneParticle big;
+  big.size = 6;
+  const LitBox large = Lit(One("dot-large", big));
+  ASSERT_GT(small.width(), 8);
+  EXPECT_NEAR(static_cast<float>(large.width()), 6.0f * static_cast<float>(small.width()), 0.1f * 6 * small.width());
+  EXPECT_NEAR(large.width(), large.height(), 2);
+  // A disc fills about pi / 4 of its box.
+  const float fill = static_cast<float>(large.pixels) / static_cast<float>(large.width() * large.height());
+  EXPECT_NEAR(fill, 0.785f, 0.04f);
+}
+
 TEST_F(ParticleRenderTest, AParticleMaterialsTextureReplacesTheSoftDot) {
   // Left half red, right half blue, drawn over a square 4 units wide.
   auto halves = Solid("Halves", {255, 0, 0, 255, 0, 0, 255, 255}, 2);

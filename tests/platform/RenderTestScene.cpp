@@ -65,7 +65,7 @@ void RenderTestScene::Build(Scene& s, RenderTestScene* out) {
 
   // The stage surface: a quad 10 units ahead filling the view.
   r.stage = assets.NewMaterial(game::shaders::kStage);
-  r.stage->SetMainTextureScale({8, 5});
+  r.stage->SetMainTextureScale({1, 5});  // the pattern has eight tiles along U
   GameObject* quad = s.CreateObject("Stage Quad");
   quad->transform().SetPosition({0, 0, -5});
   quad->transform().SetLocalScale({24, 14, 1});

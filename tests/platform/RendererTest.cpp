@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 
 #include "engine/Camera.h"
@@ -286,6 +287,78 @@ void main() {
   EXPECT_GT(Showing(Frame("custom-blue"), kBlue), 0.95f);
 }
 
+// A shader with its own vertex stage: what it works out per vertex (from a
+// property, under the variant's define) reaches the fragment stage.
+TEST_F(ShaderTest, ARegisteredShaderCanBringItsOwnVertexStage) {
+  using Kind = ShaderSource::Property::Kind;
+  ShaderSource s;
+  s.name = "Test/PerVertex";
+  s.vertex = R"(
+layout(location = 0) in vec3 aPos;
+uniform mat4 uMvp;
+uniform vec4 _Tint;
+out vec3 vTint;
+void main() {
+#if GREEN
+  vTint = _Tint.gbr;
+#else
+  vTint = _Tint.rgb;
+#endif
+  gl_Position = uMvp * vec4(aPos, 1.0);
+}
+)";
+  s.fragment = R"(
+precision highp float;
+in vec3 vTint;
+out vec4 fragColor;
+void main() { fragColor = vec4(vTint, 1.0); }
+)";
+  s.properties = {{"_Tint", Kind::Color, {1, 0, 0, 1}}};
+  s.variantDefine = "GREEN";
+  s.variantProperty = "_Green";
+  s.opaque = true;
+  engine.shaders().Register(s);
+  auto m = std::make_shared<Material>("Test/PerVertex", "per-vertex");
+  Load(m, assets.quadMesh);
+  EXPECT_GT(Showing(Frame("vertex-red"), kRed), 0.95f);
+  m->SetColor("_Tint", {0, 0, 1, 1});  // blue, turned to green by the second program
+  m->SetInt("_Green", 1);
+  EXPECT_GT(Showing(Frame("vertex-green"), kGreen), 0.95f);
+}
+
+// The plain form is its own program, built with its define (and the
+// variant's at 0).
+TEST_F(ShaderTest, AShadersPlainFormDrawsWithItsOwnProgram) {
+  ShaderSource s;
+  s.name = "Test/Plain";
+  s.fragment = R"(
+precision highp float;
+out vec4 fragColor;
+void main() {
+#if DONE
+  fragColor = vec4(0.0, 0.0, 1.0 - float(SECOND), 1.0);
+#elif SECOND
+  fragColor = vec4(0.0, 1.0, 0.0, 1.0);
+#else
+  fragColor = vec4(1.0, 0.0, 0.0, 1.0);
+#endif
+}
+)";
+  s.variantDefine = "SECOND";
+  s.variantProperty = "_Second";
+  s.plainDefine = "DONE";
+  s.plainWhen[1] = {"_Level", 1};
+  s.opaque = true;
+  engine.shaders().Register(s);
+  auto m = std::make_shared<Material>("Test/Plain", "plain");
+  Load(m, assets.quadMesh);
+  EXPECT_GT(Showing(Frame("plain-first"), kRed), 0.95f);
+  m->SetInt("_Second", 1);
+  EXPECT_GT(Showing(Frame("plain-second"), kGreen), 0.95f);
+  m->SetFloat("_Level", 1);
+  EXPECT_GT(Showing(Frame("plain-done"), kBlue), 0.95f);
+}
+
 TEST_F(ShaderTest, AShaderThatDoesNotCompileDrawsAsAPlainColourAndSaysSoOnce) {
   ShaderSource s;
   s.name = "Test/Broken";
@@ -349,6 +422,32 @@ TEST_F(ShaderTest, ATextureShowsAgainAfterItsPixelsChange) {
   EXPECT_GT(Showing(Frame("texture-blue"), kBlue), 0.95f);
 }
 
+// A material that culls back faces shows a quad from its front (the side
+// its normal points to) and nothing from behind; without culling both.
+TEST_F(ShaderTest, CullingBackFacesHidesASurfaceSeenFromBehind) {
+  auto m = assets.NewMaterial(shaders::kUnlitColor);
+  m->SetColor(kGreen);
+  m->cullBackFaces = true;
+  Load(m, assets.quadMesh);  // the quad faces -z, towards the camera
+  EXPECT_GT(Showing(Frame("cull-front"), kGreen), 0.95f);
+  engine.scene()->Find("Surface")->transform().SetLocalEulerAngles({0, 180, 0});
+  EXPECT_EQ(Measure(Frame("cull-behind"), kAll).maxBrightness, 0.0f);
+  m->cullBackFaces = false;
+  EXPECT_GT(Showing(Frame("cull-off-behind"), kGreen), 0.95f);
+}
+
+// One byte a texel samples as red; an in-place edit shows on the next frame.
+TEST_F(ShaderTest, ASingleChannelTextureSamplesAsRedAndShowsItsEdits) {
+  auto tex = std::make_shared<Texture>("Mask", 2, 2);
+  tex->SetPixels(std::vector<uint8_t>(4, 255), PixelFormat::R8);
+  auto m = assets.NewMaterial(shaders::kUnlitTexture);
+  m->SetMainTexture(tex);
+  Load(m, assets.quadMesh);
+  EXPECT_GT(Showing(Frame("r8-red"), kRed), 0.95f);
+  std::fill(tex->EditPixels().begin(), tex->EditPixels().end(), uint8_t{0});
+  EXPECT_EQ(Measure(Frame("r8-black"), kAll).maxBrightness, 0.0f);
+}
+
 TEST_F(ShaderTest, TheMainTextureOffsetScrollsThePattern) {
   // Left half red, right half blue; an offset of half a tile swaps them.
   auto tex = std::make_shared<Texture>("Halves", 2, 1);
@@ -393,6 +492,43 @@ TEST_F(ShaderTest, ACameraThatKeepsWhatWasDrawnAddsToIt) {
   const platform::Image image = Frame("keep");
   EXPECT_GT(Showing(image, kRed), 0.5f);
   EXPECT_GT(Showing(image, kGreen, {0.48f, 0.45f, 0.52f, 0.55f}), 0.9f);
+}
+
+// A camera that clears nothing relies on its backdrop, drawn first whatever
+// the depth buffer holds: it lays the depth every frame, so what moved away
+// leaves nothing behind and what is in front still shows.
+TEST_F(ShaderTest, ABackdropLaysTheDepthForACameraThatClearsNothing) {
+  auto back = assets.NewMaterial(shaders::kUnlitColor);
+  back->SetColor(kBlue);
+  back->renderQueue = 1000;
+  back->depthAlways = true;
+  auto front = assets.NewMaterial(shaders::kUnlitColor);
+  front->SetColor(kGreen);
+  // Into a target that keeps its pixels between frames, copied to the screen.
+  auto target = std::make_shared<RenderTexture>("Kept", 320, 180);
+  Load(back, assets.quadMesh, {0, 0, 20}, {60, 40, 1}, [&](Scene& s) {
+    GameObject* o = s.CreateObject("Front");
+    o->transform().SetPosition({0, 0, 10});
+    o->transform().SetLocalScale({4, 4, 1});
+    o->AddComponent<MeshFilter>()->mesh = assets.quadMesh;
+    o->AddComponent<MeshRenderer>()->SetSharedMaterial(front);
+    auto* copy = s.CreateObject("Copy")->AddComponent<Camera>();
+    copy->depth = 1;
+    copy->clearColor = false;
+    copy->cullingMask = 0;
+    auto blit = std::make_shared<CommandBuffer>();
+    blit->AddBlit(target, nullptr);
+    copy->AddCommandBuffer(CameraEvent::AfterEverything, blit);
+  });
+  camera->targetTexture = target;
+  camera->clearColor = false;
+  camera->clearDepth = false;
+  const Region middle{0.45f, 0.45f, 0.55f, 0.55f};
+  const platform::Image first = Frame("backdrop-front");
+  EXPECT_GT(Showing(first, kGreen, middle), 0.95f);
+  EXPECT_GT(Showing(first, kBlue, {0, 0, 0.2f, 1}), 0.95f);
+  engine.scene()->Find("Front")->transform().SetPosition({100, 0, 10});
+  EXPECT_GT(Showing(Frame("backdrop-moved"), kBlue, middle), 0.95f);
 }
 
 TEST_F(ShaderTest, AnEmptySceneIsBlack) {

@@ -48,6 +48,13 @@ TEST(GameAssetsTest, TunnelSurroundsTheAxisAndFacesInwards) {
   float zMin = 1e9f, zMax = -1e9f;
   for (size_t i = 0; i < t.vertices.size(); ++i) {
     const Vec3& p = t.vertices[i];
+    if (i + 1 == t.vertices.size()) {
+      // The disc closing the far end: its centre, facing back along the axis.
+      EXPECT_EQ(Vec2(p.x, p.y), Vec2(0, 0));
+      EXPECT_LT(t.normals[i].z, 0.0f);
+      EXPECT_EQ(p.z, zMax);
+      continue;
+    }
     EXPECT_NEAR(std::hypot(p.x, p.y), 1.0f, 1e-4f);
     // Inward: the normal points back at the axis.
     EXPECT_LT(glm::dot(Vec2(t.normals[i].x, t.normals[i].y), Vec2(p.x, p.y)), 0.0f);
@@ -126,7 +133,6 @@ TEST(GameAssetsTest, SharedMaterialsCarryTheirShadersAndReset) {
   EXPECT_EQ(a.glowTextMaterial->shader, shaders::kGlowText);
   EXPECT_TRUE(a.playerShellMaterial->additive);
   EXPECT_TRUE(a.playerShellMaterial->HasProperty("_TintColor"));
-  EXPECT_TRUE(a.stageMaterial->mainTexture());
   EXPECT_EQ(a.stageMaterial->GetColor("_SecondaryColor"), GameAssets::kEmerald);
 
   auto held = a.stageMaterial;

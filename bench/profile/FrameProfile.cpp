@@ -1,0 +1,185 @@
+// nt_frame_profile: draws frames of a scene offscreen on the GL driver and
+// reports, per frame, the CPU time of every thread (llvmpipe rasterises on
+// its own threads), the wall time, the heap allocations of the whole process
+// (the driver's included) and of our code, and the draw calls. Meant for
+// repeatable comparisons under callgrind, which counts instructions where
+// the wall clock of a shared machine cannot be trusted:
+//
+//   valgrind --tool=callgrind --instr-atstart=no build/bench/nt_frame_profile --frames 60
+//
+// counts only the measured frames (instrumentation starts after the
+// warm-up, which then runs faster). Options:
+//   --scene NAME     InGameDense (default), InGameTest, Title, ...
+//   --screen WxH     the screen (default 888x500; the game's target stays 888x500)
+//   --warmup N       frames stepped and drawn before measuring (default 300)
+//   --frames N       measured frames (default 120)
+//   --without CLASS  draw each frame without one class (bench/FrameFilter.h)
+//   --no-steer       hold the device level instead of tilting left and right
+//                    every 90 frames (a run that meets a laser: the results)
+//   --classes        list the classes of the last frame
+//   --dump DIR       also write each measured frame to DIR/NNNN.png (looks
+//                    compared over many frames; not for timing)
+//   --malloc-sites   where in our code the measured frames' mallocs start
+//                    (addresses for addr2line -e nt_frame_profile -f -C -i)
+
+#include <epoxy/gl.h>
+#include <valgrind/callgrind.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <memory>
+#include <string>
+
+#include "../FrameFilter.h"
+#include "../MallocCounter.h"
+#include "engine/Engine.h"
+#include "engine/PrefsStore.h"
+#include "platform/FrontEnd.h"
+#include "platform/GlesRenderer.h"
+#include "platform/HeadlessPlatform.h"
+#include "platform/PngWriter.h"
+#include "scenes/GameAssets.h"
+#include "scenes/GameSession.h"
+
+namespace {
+
+using namespace nt;
+
+double ProcessCpuMs() {
+  timespec ts{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
+  return static_cast<double>(ts.tv_sec) * 1e3 + static_cast<double>(ts.tv_nsec) / 1e6;
+}
+
+int Usage() {
+  std::fprintf(stderr,
+               "usage: nt_frame_profile [--scene NAME] [--screen WxH] [--warmup N] [--frames N] [--without CLASS] "
+               "[--no-steer] [--classes] [--malloc-sites] [--dump DIR]\n");
+  return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::string scene = "InGameDense", without, dump;
+  int width = 888, height = 500, warmup = 300, frames = 120;
+  bool listClasses = false, mallocSites = false, steer = true;
+  for (int i = 1; i < argc; ++i) {
+    const std::string a = argv[i];
+    const bool hasValue = i + 1 < argc;
+    if (a == "--scene" && hasValue) {
+      scene = argv[++i];
+    } else if (a == "--screen" && hasValue) {
+      if (std::sscanf(argv[++i], "%dx%d", &width, &height) != 2) return Usage();
+    } else if (a == "--warmup" && hasValue) {
+      warmup = std::atoi(argv[++i]);
+    } else if (a == "--frames" && hasValue) {
+      frames = std::atoi(argv[++i]);
+    } else if (a == "--without" && hasValue) {
+      without = argv[++i];
+    } else if (a == "--no-steer") {
+      steer = false;
+    } else if (a == "--classes") {
+      listClasses = true;
+    } else if (a == "--dump" && hasValue) {
+      dump = argv[++i];
+    } else if (a == "--malloc-sites") {
+      mallocSites = true;
+    } else {
+      return Usage();
+    }
+  }
+  if (frames < 1 || width < 1 || height < 1) return Usage();
+
+  // Before the first context: llvmpipe reads these once.
+  setenv("LP_NUM_THREADS", "2", 0);
+  setenv("LIBGL_ALWAYS_SOFTWARE", "1", 0);
+  setenv("EGL_PLATFORM", "surfaceless", 0);
+  platform::FrontEndOptions o;
+  o.offscreen = true;
+  std::unique_ptr<platform::FrontEnd> fe = platform::FrontEnd::Create(o);
+  if (!fe) {
+    std::fprintf(stderr, "nt_frame_profile: no OpenGL ES 3 context\n");
+    return 1;
+  }
+
+  PrefsStore prefs;
+  PrefsStore::SetActive(&prefs);
+  Engine engine(1);
+  platform::InstallHeadlessBackends(engine);
+  game::GameSession session;
+  session.Install(engine);
+  engine.screen().SetSize(width, height);
+  game::GameAssets::Get().renderTextureInGame->SetSize(888, 500);
+  game::GameAssets::Get().renderTextureTitle->SetSize(888, 500);
+  engine.LoadScene(scene);
+
+  RenderFrame filtered;
+  int64_t frame = 0;
+  auto step = [&] {
+    // Tilt left and right every 90 frames, as the window benchmark's script.
+    const float x = !steer ? 0.0f : (frame / 90) % 2 ? 0.35f : -0.35f;
+    engine.input().SetAcceleration({x, 0, -0.9f});
+    engine.Step(1.0f / 60);
+    ++frame;
+  };
+  // The warm-up draws whole frames through the front end, which also binds
+  // its offscreen screen for the renderer; measured frames without a class
+  // go to the renderer directly, on that binding.
+  auto draw = [&](bool measured) {
+    if (measured && !without.empty()) {
+      bench::FrameFilter::Copy(engine.DescribeFrame(), without, filtered);
+      fe->renderer().Render(filtered);
+    } else {
+      fe->Render(engine);
+    }
+    glFinish();
+  };
+  for (int i = 0; i < warmup; ++i) {
+    step();
+    draw(false);
+  }
+
+  if (mallocSites) bench::RecordMallocSites(true);
+  CALLGRIND_START_INSTRUMENTATION;
+  CALLGRIND_ZERO_STATS;
+  double cpu = 0, wall = 0;
+  uint64_t mallocs = 0;
+  for (int i = 0; i < frames; ++i) {
+    step();
+    const uint64_t m0 = bench::MallocCount();
+    const double c0 = ProcessCpuMs();
+    const auto w0 = std::chrono::steady_clock::now();
+    draw(true);
+    wall += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - w0).count();
+    cpu += ProcessCpuMs() - c0;
+    mallocs += bench::MallocCount() - m0;
+    if (!dump.empty()) {
+      platform::Image image;
+      std::string error;
+      char name[32];
+      std::snprintf(name, sizeof name, "/%04d.png", i);
+      if (!fe->ReadFrame(&image) || !platform::WritePng(dump + name, image, &error)) {
+        std::fprintf(stderr, "nt_frame_profile: cannot write %s%s: %s\n", dump.c_str(), name, error.c_str());
+        return 1;
+      }
+    }
+  }
+  CALLGRIND_DUMP_STATS;
+  bench::RecordMallocSites(false);
+
+  const double n = frames;
+  std::printf("scene %s, screen %dx%d, %d frames after %d%s%s\n", scene.c_str(), width, height, frames, warmup,
+              without.empty() ? "" : ", without ", without.c_str());
+  std::printf("cpu_ms_per_frame %.3f\nwall_ms_per_frame %.3f\nmallocs_per_frame %.2f\ndraw_calls %d\n", cpu / n,
+              wall / n, static_cast<double>(mallocs) / n, fe->renderer().stats().drawCalls);
+  if (mallocSites) bench::PrintMallocSites(stdout, n);
+  if (listClasses) {
+    const RenderFrame& f = engine.DescribeFrame();
+    for (const std::string& c : bench::FrameFilter::Classes(f)) std::printf("class %s\n", c.c_str());
+  }
+  PrefsStore::SetActive(nullptr);
+  return 0;
+}
