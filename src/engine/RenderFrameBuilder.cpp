@@ -155,7 +155,10 @@ void RenderFrameBuilder::GatherDraws(const ShaderRegistry& shaders) {
     if (d.shader && d.shader->variantPropertyId >= 0) d.variant = m->GetFloat(d.shader->variantPropertyId) >= 0.5f ? 1 : 0;
     if (d.shader && !d.shader->plainDefine.empty()) {
       const ShaderSource::PlainWhen& w = d.shader->plainWhen[d.variant];
-      if (w.propertyId >= 0 && m->GetFloat(w.propertyId) >= w.atLeast) d.variant = 2;
+      if (w.propertyId >= 0) {
+        const float v = m->GetFloat(w.propertyId);
+        if (w.atMost ? v <= w.atLeast : v >= w.atLeast) d.variant = 2;
+      }
     }
     it.layerBit = LayerBit(r->gameObject());
     it.additive = m && m->additive ? 1 : 0;

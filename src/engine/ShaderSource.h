@@ -34,7 +34,8 @@
 // A shader may also have a plain form, for materials that need none of
 // their variant's extras (a colour change that has finished): built with
 // `#define <plainDefine> 1` (and the variant's define at 0), drawn while the
-// property named for the material's variant is at least its value.
+// property named for the material's variant is at least its value (or at
+// most, for a form that stands for a change not yet begun).
 
 #include <cstdint>
 #include <string>
@@ -63,6 +64,7 @@ struct ShaderSource {
   struct PlainWhen {
     std::string property;  // empty: this variant never draws plain
     float atLeast = 0;
+    bool atMost = false;   // plain while the property is at most the value instead
     int propertyId = -1;   // set on registration
   };
   std::string plainDefine;  // empty: no plain form

@@ -150,6 +150,9 @@ uniform float _Threshold;
 out vec4 fragColor;
 void main() {
   vec3 tex = texture(uMainTex, vUv).rgb;
+#if UNLIT
+  fragColor = vec4(tex * uColor.rgb * 0.3, 1.0);
+#else
 #if DISSOLVE
   float m = texture(_DissolveTex, vRawUv).r * 0.98 + 0.01;
   float reveal = step(m, _Threshold);
@@ -164,11 +167,14 @@ void main() {
   vec3 lit = tex * _SecondaryColor.rgb * (0.6 + 0.8 * _SecondaryColor.a) + _SecondaryColor.rgb * 0.06;
   vec3 rgb = mix(dim, lit, reveal) + _SecondaryColor.rgb * rim;
   fragColor = vec4(rgb, 1.0);
+#endif
 }
 )";
 
 // Both read the same properties; the pattern switch picks the dissolve program.
-ShaderSource TwoColour(std::string_view name, const char* fragment, const char* vertex = "", bool plain = false) {
+enum class Plain { None, Settled, Unlit };
+
+ShaderSource TwoColour(std::string_view name, const char* fragment, const char* vertex = "", Plain plain = Plain::None) {
   ShaderSource s;
   s.name = std::string(name);
   s.fragment = fragment;
@@ -182,12 +188,19 @@ ShaderSource TwoColour(std::string_view name, const char* fragment, const char* 
   };
   s.variantDefine = "DISSOLVE";
   s.variantProperty = "_SeparationPattern";
-  if (plain) {
+  if (plain == Plain::Settled) {
     // Finished: a sweep at its far end (15) or a dissolve past its last
     // level (0.99) and its glow (0.995) shows the new colour everywhere.
     s.plainDefine = "SETTLED";
     s.plainWhen[0] = {"_SeparationPosition", 14.95f};
     s.plainWhen[1] = {"_Threshold", 0.996f};
+  } else if (plain == Plain::Unlit) {
+    // Not begun: a sweep before its near end (-15) or a dissolve below the
+    // masks' lowest level (0.01) shows the first colour everywhere, without
+    // a glow. The title waits like this until the start.
+    s.plainDefine = "UNLIT";
+    s.plainWhen[0] = {"_SeparationPosition", -14.95f, true};
+    s.plainWhen[1] = {"_Threshold", 0.005f, true};
   }
   s.opaque = true;
   return s;
@@ -196,8 +209,8 @@ ShaderSource TwoColour(std::string_view name, const char* fragment, const char* 
 }  // namespace
 
 void RegisterGameShaders(ShaderRegistry& registry) {
-  registry.Register(TwoColour(kStage, kStageFragment, kStageVertex, true));
-  registry.Register(TwoColour(kTitleBackground, kTitleBackgroundFragment));
+  registry.Register(TwoColour(kStage, kStageFragment, kStageVertex, Plain::Settled));
+  registry.Register(TwoColour(kTitleBackground, kTitleBackgroundFragment, "", Plain::Unlit));
 }
 
 }  // namespace nt::game::shaders

@@ -218,6 +218,33 @@ TEST_F(RenderFrameBuilderTest, AShadersPlainFormIsPickedByItsVariantsProperty) {
   }
 }
 
+// A plain form that stands for a change not yet begun: drawn while the
+// property is at most its value.
+TEST_F(RenderFrameBuilderTest, APlainFormMayStandForAChangeNotYetBegun) {
+  ShaderSource s;
+  s.name = "Game/Unbegun";
+  s.fragment = "void main() {}";
+  s.variantDefine = "FADE";
+  s.variantProperty = "_Fade";
+  s.plainDefine = "UNLIT";
+  s.plainWhen[0] = {"_Along", -10, true};
+  engine->shaders().Register(s);
+  std::shared_ptr<Material> m = Mat("Game/Unbegun", "unbegun");
+  LoadNew("Unbegun", [&](Scene& sc) {
+    AddCamera(sc, "Cam", 0);
+    AddMesh(sc, "Surface", m);
+  });
+  const struct {
+    float fade, along;
+    int variant;
+  } cases[] = {{0, -15, 2}, {0, -10, 2}, {0, -9.5f, 0}, {0, 10, 0}, {1, -15, 1}};
+  for (const auto& c : cases) {
+    m->SetFloat("_Fade", c.fade);
+    m->SetFloat("_Along", c.along);
+    EXPECT_EQ(Frame().draws[0].variant, c.variant) << c.fade << " " << c.along;
+  }
+}
+
 TEST_F(RenderFrameBuilderTest, OnlyActiveEnabledMeshesWithTrianglesAreDrawn) {
   MeshRenderer *hidden = nullptr, *disabled = nullptr;
   LoadNew("Filter", [&](Scene& s) {
