@@ -108,7 +108,9 @@ TEST(SteeringPlannerTest, FollowedFrameByFrameItMeetsNoLaserAndCatchesTheGem) {
         const float u = t.depth / (t.depth - next);
         const float at = before + u * Wrap(sphere - before);
         const float off = std::fabs(Wrap(at - t.angle));
-        if (t.kind == Kind::Laser) EXPECT_GT(off, 0.37f) << "hit at frame " << frame;
+        if (t.kind == Kind::Laser) {
+          EXPECT_GT(off, 0.37f) << "hit at frame " << frame;
+        }
         if (t.kind == Kind::Gem && off < 0.45f) caught = true;
       }
       t.depth = next;
