@@ -1,7 +1,8 @@
 // nt_frame_profile: draws frames of a scene offscreen on the GL driver and
 // reports, per frame, the CPU time of every thread (llvmpipe rasterises on
 // its own threads), the wall time, the heap allocations of the whole process
-// (the driver's included) and of our code, and the draw calls. Meant for
+// (the driver's included) and of our code, and the draw calls; and the CPU
+// time of the simulation step before each frame, on its own. Meant for
 // repeatable comparisons under callgrind, which counts instructions where
 // the wall clock of a shared machine cannot be trusted:
 //
@@ -145,10 +146,12 @@ int main(int argc, char** argv) {
   if (mallocSites) bench::RecordMallocSites(true);
   CALLGRIND_START_INSTRUMENTATION;
   CALLGRIND_ZERO_STATS;
-  double cpu = 0, wall = 0;
+  double cpu = 0, wall = 0, stepCpu = 0;
   uint64_t mallocs = 0;
   for (int i = 0; i < frames; ++i) {
+    const double s0 = ProcessCpuMs();
     step();
+    stepCpu += ProcessCpuMs() - s0;
     const uint64_t m0 = bench::MallocCount();
     const double c0 = ProcessCpuMs();
     const auto w0 = std::chrono::steady_clock::now();
@@ -171,6 +174,7 @@ int main(int argc, char** argv) {
   bench::RecordMallocSites(false);
 
   const double n = frames;
+  std::printf("step_cpu_ms_per_frame %.3f\n", stepCpu / n);
   std::printf("scene %s, screen %dx%d, %d frames after %d%s%s\n", scene.c_str(), width, height, frames, warmup,
               without.empty() ? "" : ", without ", without.c_str());
   std::printf("cpu_ms_per_frame %.3f\nwall_ms_per_frame %.3f\nmallocs_per_frame %.2f\ndraw_calls %d\n", cpu / n,
