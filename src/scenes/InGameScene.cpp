@@ -114,18 +114,6 @@ struct InGame {
   GameObject* playerObject = nullptr;
   Camera* mainCamera = nullptr;
 
-  // A mesh drawn with a material, on a new child.
-  MeshRenderer* Visual(GameObject* o, const std::shared_ptr<Mesh>& mesh, std::shared_ptr<Material> material) {
-    o->AddComponent<MeshFilter>()->mesh = mesh;
-    auto* r = o->AddComponent<MeshRenderer>();
-    r->SetSharedMaterial(std::move(material));
-    return r;
-  }
-  std::shared_ptr<Material> Flat(const Color& c) {
-    auto m = assets.NewMaterial(shaders::kUnlitColor);
-    m->SetColor(c);
-    return m;
-  }
   // An additive glow on a closed mesh. Its far side adds the same light as
   // its near side, so where that fits in the tint only the near side is
   // drawn, at twice the light: half the pixels for the same picture.
@@ -268,13 +256,13 @@ struct InGame {
     GameObject* sphere = kit::Child(s, playerObject, "playerSphere");
     sphere->transform().SetLocalScale(Vec3(0.165f));
     // Opaque and closed: its far side never shows.
-    auto sphereMaterial = Flat(kSphereWhite);
+    auto sphereMaterial = kit::Flat(kSphereWhite);
     sphereMaterial->cullBackFaces = true;
-    Visual(sphere, assets.sphereMesh, sphereMaterial);
+    kit::Visual(sphere, assets.sphereMesh, sphereMaterial);
     sphere->AddComponent<PlayerSphereController>();
     GameObject* cover = kit::Child(s, playerObject, "playerSphereCover");
     cover->transform().SetLocalScale(Vec3(0.2f));
-    Visual(cover, assets.glowSphereMesh, assets.playerShellMaterial);
+    kit::Visual(cover, assets.glowSphereMesh, assets.playerShellMaterial);
     cover->AddComponent<PlayerEffectController>();
     breaker->playerSphere = sphere;
     breaker->playerSphereCover = cover;
@@ -360,7 +348,7 @@ struct InGame {
     player->playerInhalingModeEffect->emission.rateOverTime = 20;
     GameObject* auraMode = kit::Child(s, playerObject, "playerAuraModeEffect");
     auraMode->transform().SetLocalScale(Vec3(0.5f));
-    Visual(auraMode, assets.ringMesh, Glow({0.4f, 1, 1, 0.6f}));
+    kit::Visual(auraMode, assets.ringMesh, Glow({0.4f, 1, 1, 0.6f}));
     auraMode->AddComponent<PlayerAuraModeController>()->speed = {0, 0, 180};
     auraMode->SetActive(false);
     player->playerAuraModeEffect = auraMode;
@@ -417,7 +405,7 @@ struct InGame {
     // moved by a body, caught by a small trigger, trailing a yellow laser.
     GameObject* gem = s.CreatePrefab("Gem");
     gem->SetTag("Gem");
-    Visual(gem, assets.normalGemMesh, Flat({0.5f, 1, 0.3f, 1}));
+    kit::Visual(gem, assets.normalGemMesh, kit::Flat({0.5f, 1, 0.3f, 1}));
     gem->AddComponent<Rigidbody>();
     // 0.008 at the pool's scale of 8: 0.064 across the gem's middle.
     auto* gemCollider = gem->AddComponent<SphereCollider>();
@@ -439,7 +427,7 @@ struct InGame {
     // Obstacle template: a red core at the spawn ring; its laser is drawn
     // outside the gems' circle and runs 30 units towards the player.
     GameObject* obstacle = s.CreatePrefab("Obstacle");
-    Visual(obstacle, assets.cubeMesh, Flat(kObstacleRed));
+    kit::Visual(obstacle, assets.cubeMesh, kit::Flat(kObstacleRed));
     obstacle->AddComponent<Rigidbody>();
     // 0.4 at the pool's scale of 0.3: a 0.12 core. With the 0.1 sensor a
     // laser hits when it passes within about 0.16 of the sphere's centre,
@@ -461,7 +449,7 @@ struct InGame {
 
     // Three rings streaming past, 10 units apart.
     GameObject* ringTemplate = s.CreatePrefab("Ring");
-    Visual(ringTemplate, assets.ringMesh, Glow({0.3f, 0.9f, 1, 0.35f}));
+    kit::Visual(ringTemplate, assets.ringMesh, Glow({0.3f, 0.9f, 1, 0.35f}));
     ringTemplate->AddComponent<Rigidbody>();
     ringTemplate->AddComponent<RingController>();
     s.CreateObject("RingManager")->AddComponent<RingManager>()->ring = ringTemplate;
@@ -503,7 +491,7 @@ struct InGame {
     // stage surface: the shared stage material, recoloured at every stage
     // entry and streaming past at the run speed.
     GameObject* tunnel = s.CreateObject("Tunnel");
-    Visual(tunnel, assets.tunnelMesh, assets.stageMaterial);
+    kit::Visual(tunnel, assets.tunnelMesh, assets.stageMaterial);
     auto* stage = tunnel->AddComponent<QuadColorController>();
     // The deep colours of the top stages (red, cyan, magenta, white) rather
     // than the same grey four times.
@@ -517,7 +505,7 @@ struct InGame {
     GameObject* far = s.CreateObject("BackGround");
     far->transform().SetLocalPosition({0, 0, 39});
     far->transform().SetLocalScale({3, 3, 1});
-    Visual(far, assets.backgroundMesh, assets.quadScrollMaterial);
+    kit::Visual(far, assets.backgroundMesh, assets.quadScrollMaterial);
     // A tenth of a tile per second at -5, three quarters at -38: a slow
     // drift behind everything else.
     far->AddComponent<BackGroundController>()->backGroundSpeedReciprocal = 50;
@@ -531,7 +519,7 @@ struct InGame {
     binaryMaterial->SetColor({0.3f, 0.9f, 1, 0.55f});
     binaryMaterial->additive = true;
     binaryMaterial->renderQueue = 3000;
-    Visual(binary, assets.binaryTubeMesh, binaryMaterial);
+    kit::Visual(binary, assets.binaryTubeMesh, binaryMaterial);
     binary->AddComponent<MeshController>();
 
     // Small lights near the walls, flying past at the run speed and
@@ -545,7 +533,7 @@ struct InGame {
       cube->transform().SetLocalPosition(at);
       cube->transform().SetLocalScale(Vec3(0.025f));
       cube->transform().SetLocalEulerAngles({35, 45, 0});  // a corner towards the camera: a spark, not a tile
-      Visual(cube, assets.cubeMesh, cubeMaterial);
+      kit::Visual(cube, assets.cubeMesh, cubeMaterial);
       auto* fly = cube->AddComponent<FarCubeController>();
       fly->cubeAppearPosZ = 15;
     }

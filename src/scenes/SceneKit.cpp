@@ -1,5 +1,9 @@
 #include "scenes/SceneKit.h"
 
+#include "engine/MeshFilter.h"
+#include "engine/Shaders.h"
+#include "scenes/GameAssets.h"
+
 namespace nt::game::kit {
 
 GameObject* Child(Scene& s, GameObject* parent, std::string name, const Vec3& localPos) {
@@ -90,6 +94,19 @@ ParticleSystem* Particles(Scene& s, GameObject* parent, std::string name, const 
   auto* ps = o->AddComponent<ParticleSystem>();
   ps->main.playOnAwake = playOnAwake;
   return ps;
+}
+
+MeshRenderer* Visual(GameObject* o, const std::shared_ptr<Mesh>& mesh, std::shared_ptr<Material> material) {
+  o->AddComponent<MeshFilter>()->mesh = mesh;
+  auto* r = o->AddComponent<MeshRenderer>();
+  r->SetSharedMaterial(std::move(material));
+  return r;
+}
+
+std::shared_ptr<Material> Flat(const Color& c) {
+  auto m = GameAssets::Get().NewMaterial(shaders::kUnlitColor);
+  m->SetColor(c);
+  return m;
 }
 
 }  // namespace nt::game::kit

@@ -13,7 +13,10 @@
 #include "engine/FocusHighlight.h"
 #include "engine/GameObject.h"
 #include "engine/Graphic.h"
+#include "engine/Material.h"
 #include "engine/Math.h"
+#include "engine/Mesh.h"
+#include "engine/Renderer.h"
 #include "engine/ParticleSystem.h"
 #include "engine/RectTransform.h"
 #include "engine/Scene.h"
@@ -52,5 +55,11 @@ AudioSource* Sound(Scene& s, GameObject* parent, std::string name, std::shared_p
 // A particle system on a child, stopped unless told to play on awake.
 ParticleSystem* Particles(Scene& s, GameObject* parent, std::string name, const Vec3& localPos = Vec3(0),
                           bool playOnAwake = false);
+
+// A mesh drawn with a material, on `o`.
+MeshRenderer* Visual(GameObject* o, const std::shared_ptr<Mesh>& mesh, std::shared_ptr<Material> material);
+
+// An unlit material of one colour.
+std::shared_ptr<Material> Flat(const Color& c);
 
 }  // namespace nt::game::kit

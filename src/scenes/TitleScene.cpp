@@ -76,17 +76,6 @@ struct TitleBuilder {
   GameObject* titleCanvas = nullptr;
   AudioSource* tap = nullptr;
 
-  MeshRenderer* Visual(GameObject* o, const std::shared_ptr<Mesh>& mesh, std::shared_ptr<Material> material) {
-    o->AddComponent<MeshFilter>()->mesh = mesh;
-    auto* r = o->AddComponent<MeshRenderer>();
-    r->SetSharedMaterial(std::move(material));
-    return r;
-  }
-  std::shared_ptr<Material> Flat(const Color& c) {
-    auto m = assets.NewMaterial(shaders::kUnlitColor);
-    m->SetColor(c);
-    return m;
-  }
 
   // A button drawn as a glowing outline: a bright frame, a dark fill inside
   // it, and the caption in the frame's colour.
@@ -165,7 +154,7 @@ struct TitleBuilder {
     GameObject* wall = s.CreateObject("TitleBackGround");
     wall->transform().SetLocalPosition({0, 3.2f, 14});
     wall->transform().SetLocalScale({44, 22, 1});
-    Visual(wall, assets.backgroundMesh, assets.titleBackgroundMaterial);
+    kit::Visual(wall, assets.backgroundMesh, assets.titleBackgroundMaterial);
     assets.titleBackgroundMaterial->SetMainTextureScale({5.5f, 2.75f});
     auto* bg = wall->AddComponent<TitleBackGroundController>();
 
@@ -175,7 +164,7 @@ struct TitleBuilder {
     floor->transform().SetLocalPosition({0, -2.2f, 12});
     floor->transform().SetLocalEulerAngles({90, 90, 0});
     floor->transform().SetLocalScale({24, 44, 1});
-    Visual(floor, assets.backgroundMesh, assets.titleBackgroundMaterial2);
+    kit::Visual(floor, assets.backgroundMesh, assets.titleBackgroundMaterial2);
     assets.titleBackgroundMaterial2->SetMainTextureScale({3, 5.5f});
     auto* bg2 = floor->AddComponent<TitleBackGroundController2>();
 
@@ -196,13 +185,13 @@ struct TitleBuilder {
     coreMat->SetMainTexture(assets.binaryTexture);
     coreMat->SetMainTextureScale({2, 1});
     coreMat->SetColor(Color{0.35f, 0.95f, 1, 1});
-    Visual(core, assets.sphereMesh, coreMat);
+    kit::Visual(core, assets.sphereMesh, coreMat);
 
     // The core's glow, which flashes gold at every strike.
     GameObject* glow = kit::Child(s, root, "playerSphereCoreGlow");
     glow->transform().SetLocalScale(Vec3(kSphereDiameter * 1.04f));
     auto glowMat = assets.NewMaterial(shaders::kAdditiveTint);
-    Visual(glow, assets.sphereMesh, glowMat);
+    kit::Visual(glow, assets.sphereMesh, glowMat);
     auto* player = glow->AddComponent<TitlePlayerController>();
     player->playerSphereCore = core;
     // A full turn every six seconds.
@@ -215,7 +204,7 @@ struct TitleBuilder {
     GameObject* cover = kit::Child(s, root, "playerSphereCover");
     cover->SetTag("Player");
     cover->transform().SetLocalScale(Vec3(kSphereDiameter * 1.25f));
-    Visual(cover, assets.sphereMesh, assets.playerShellMaterial);
+    kit::Visual(cover, assets.sphereMesh, assets.playerShellMaterial);
     cover->AddComponent<SphereCollider>()->radius = 0.5f;
     cover->AddComponent<Rigidbody>()->isKinematic = true;
     cover->AddComponent<TitleSphereCoverController>();
@@ -324,13 +313,13 @@ struct TitleBuilder {
       GameObject* gem = kit::Child(s, stage, fmt::format("StageGem{}", i), {1.12f * std::cos(a), 1.12f * std::sin(a), 0});
       gem->transform().SetLocalEulerAngles({90, 0, a * 180 / kPi});
       gem->transform().SetLocalScale(Vec3(6));
-      Visual(gem, assets.bonusGemMesh, Flat(Hue(static_cast<float>(i) / kGems)));
+      kit::Visual(gem, assets.bonusGemMesh, kit::Flat(Hue(static_cast<float>(i) / kGems)));
     }
     GameObject* ring = kit::Child(s, stage, "StageRing");
     ring->transform().SetLocalScale(Vec3(1.245f));
     auto ringMat = assets.NewMaterial(shaders::kAdditiveTint);
     ringMat->SetColor("_TintColor", Color{0.3f, 0.8f, 1, 0.35f});
-    Visual(ring, assets.ringMesh, ringMat);
+    kit::Visual(ring, assets.ringMesh, ringMat);
     s.CreateObject("TitleStageController")->AddComponent<TitleStageController>()->stageUI = stage;
   }
 
@@ -341,13 +330,13 @@ struct TitleBuilder {
     root->transform().SetLocalPosition(kPos);
     GameObject* shadow = kit::Child(s, root, "PowerButtonShadow", {0, 0, 0.08f});
     shadow->transform().SetLocalScale(Vec3(2.1f));
-    Visual(shadow, assets.quadMesh, assets.powerButtonShadowMaterial);
+    kit::Visual(shadow, assets.quadMesh, assets.powerButtonShadowMaterial);
     GameObject* body = kit::Child(s, root, "PowerButtonBody");
     body->transform().SetLocalScale({0.74f, 0.74f, 0.1f});
-    Visual(body, assets.sphereMesh, assets.powerButtonMaterial);
+    kit::Visual(body, assets.sphereMesh, assets.powerButtonMaterial);
     GameObject* rim = kit::Child(s, root, "PowerButtonRim");
     rim->transform().SetLocalScale(Vec3(0.84f));
-    Visual(rim, assets.buttonRimMesh, assets.powerButtonRimMaterial);
+    kit::Visual(rim, assets.buttonRimMesh, assets.powerButtonRimMaterial);
     manager->powerButtonMaterial = assets.powerButtonMaterial;
     manager->powerButtonRimMaterial = assets.powerButtonRimMaterial;
     manager->powerButtonShadowMaterial = assets.powerButtonShadowMaterial;
