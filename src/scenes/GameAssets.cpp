@@ -636,7 +636,8 @@ void GameAssets::BuildTextures() {
 }
 
 void GameAssets::RegisterMeshes(MeshRegistry& registry) const {
-  for (const auto& m : {tunnelMesh, backgroundMesh, normalGemMesh, bonusGemMesh, ringMesh, cubeMesh, sphereMesh, quadMesh}) {
+  for (const auto& m : {tunnelMesh, binaryTubeMesh, backgroundMesh, normalGemMesh, bonusGemMesh, ringMesh, cubeMesh,
+                        sphereMesh, quadMesh, buttonRimMesh}) {
     registry.Register(m);
   }
 }
