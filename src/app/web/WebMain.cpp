@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <string>
 
 #include "app/WindowLoop.h"
 #include "engine/AtomicFile.h"
@@ -48,6 +49,8 @@ struct WebGame {
   std::unique_ptr<platform::WebPage> page;
   size_t scenesShown = 0;
   size_t runsShown = 0;
+  int stateShown = -2;
+  game::CanvasManager::Phase phaseShown = game::CanvasManager::Phase::Playing;
 };
 
 WebGame* g_game = nullptr;
@@ -58,9 +61,11 @@ EM_JS(double, nt_web_seed_param, (), {
 });
 
 // What the page (and the check) can see of the game; set only when it
-// changes, never per frame.
-EM_JS(void, nt_web_publish, (const char* scene, int scenes, int runs, int lastScore), {
-  Module.ntStatus = {scene: UTF8ToString(scene), scenes: scenes, runs: runs, lastScore: lastScore};
+// changes, never per frame. state: the run's game state (0 played, 1 or 2
+// over, 1000 paused, -1 without a run); hud: the run interface's phase.
+EM_JS(void, nt_web_publish, (const char* scene, int scenes, int runs, int lastScore, int state, const char* hud), {
+  Module.ntStatus = {scene: UTF8ToString(scene), scenes: scenes, runs: runs, lastScore: lastScore, state: state,
+                     hud: UTF8ToString(hud)};
   if (Module.onStatus) Module.onStatus(Module.ntStatus);
 });
 
@@ -71,12 +76,17 @@ EM_JS(void, nt_web_failed, (const char* why), {
 void Publish(WebGame& g) {
   const size_t scenes = g.engine->sceneHistory().size();
   const size_t runs = g.session.runs().size();
-  if (scenes == g.scenesShown && runs == g.runsShown) return;
+  const int state = g.session.runState();
+  const game::CanvasManager::Phase phase = g.session.hudPhase();
+  if (scenes == g.scenesShown && runs == g.runsShown && state == g.stateShown && phase == g.phaseShown) return;
   g.scenesShown = scenes;
   g.runsShown = runs;
+  g.stateShown = state;
+  g.phaseShown = phase;
   const Scene* s = g.engine->scene();
+  const std::string hud(game::CanvasManager::PhaseName(phase));
   nt_web_publish(s ? s->name().c_str() : "", static_cast<int>(scenes), static_cast<int>(runs),
-                 runs ? g.session.runs().back().score : 0);
+                 runs ? g.session.runs().back().score : 0, state, hud.c_str());
 }
 
 void Frame() {
@@ -171,6 +181,11 @@ extern "C" EMSCRIPTEN_KEEPALIVE float nt_web_acceleration(int axis) {
   return axis == 0 ? a.x : axis == 1 ? a.y : a.z;
 }
 
+// Game seconds (scaled: they stand still while a run is paused).
+extern "C" EMSCRIPTEN_KEEPALIVE double nt_web_game_seconds() {
+  return g_game && g_game->engine ? g_game->engine->time().time : 0;
+}
+
 extern "C" EMSCRIPTEN_KEEPALIVE double nt_web_frames() {
   return g_game && g_game->engine ? static_cast<double>(g_game->engine->time().frameCount) : 0;
 }
@@ -180,3 +195,4 @@ int main() {
   platform::WebSaves::Mount(Start);
   return 0;
 }
+
