@@ -69,6 +69,40 @@ TEST_F(ReducedResolutionTest, QualityStepsKeepTheScreensShapeAndNeverExceedIt) {
   }
 }
 
+TEST_F(ReducedResolutionTest, TheTargetFollowsTheScreensShapeButNotItsSizeAlone) {
+  Screen(1280, 720);
+  QualityController* q = Quality();
+  ASSERT_EQ(target->width(), 888);
+  struct Case {
+    int screenW, screenH;
+    int w, h;      // the target after a frame
+    bool resized;  // sized again (its version moves on)
+  };
+  const Case cases[] = {
+      {390, 844, 231, 500, true},     // a phone turned upright: sized again in its shape
+      {195, 422, 231, 500, false},    // half the pixels each way: the same shape, kept
+      {196, 421, 231, 500, false},    // a reduced page's rounding: kept
+      {1280, 720, 888, 499, true},    // turned back (500 / 720 lines, truncated)
+      {1920, 1080, 888, 499, false},  // a larger window of the same shape: kept
+      {1000, 1000, 500, 500, true},
+  };
+  for (const Case& c : cases) {
+    const uint32_t version = target->version();
+    Screen(c.screenW, c.screenH);
+    Step();
+    EXPECT_EQ(target->width(), c.w) << c.screenW << "x" << c.screenH;
+    EXPECT_EQ(target->height(), c.h) << c.screenW << "x" << c.screenH;
+    EXPECT_EQ(target->version() != version, c.resized) << c.screenW << "x" << c.screenH;
+  }
+  // The full-size step follows in the new shape at the screen's height.
+  q->SetResolutionOriginal();
+  Screen(720, 1280);
+  Step();
+  EXPECT_EQ(target->width(), 720);
+  EXPECT_EQ(target->height(), 1280);
+  prefs->DeleteKey(PLAYER_QUALITY_KEY);
+}
+
 TEST_F(ReducedResolutionTest, TheChosenStepIsStoredAndAppliedSilentlyAtTheNextStart) {
   Screen(1920, 1080);
   target->SetSize(640, 360);
