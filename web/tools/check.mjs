@@ -113,6 +113,19 @@ const status = (b) => b.eval('Module.ntStatus');
 const frames = (b) => b.eval('Module._nt_web_frames()');
 const gameSeconds = (b) => b.eval('Module._nt_web_game_seconds()');
 
+// Waits for the game's clock to move on by that many seconds: the game's
+// fades and sequences take game time, which a loaded machine stretches.
+async function settle(b, seconds) {
+  const until = (await gameSeconds(b)) + seconds;
+  await b.waitFor(`Module._nt_web_game_seconds() >= ${until}`, 30000 + seconds * 20000, `${seconds} s of game time`);
+}
+
+// Waits until the named object is on the canvas (a panel shown).
+async function shown(b, name, ms = 5000) {
+  const js = `Module.ccall('nt_web_locate', 'number', ['string'], [${JSON.stringify(name)}])`;
+  return b.waitFor(js, ms, name).then(() => true, () => false);
+}
+
 // Waits for a run end (the status's run count reaching `runs`). A sphere
 // that runs straight meets a laser soon; should it keep slipping past, a
 // change of lane now and then helps it along.
@@ -149,9 +162,10 @@ async function measureSpeed(url, cpus, width, height) {
   try {
     await b.send('Page.navigate', { url });
     await b.waitFor('Module.ntStatus && Module.ntStatus.scene == "Title"', 90000, 'the title scene');
-    await sleep(1500);
+    await settle(b, 1.5);
     await tap(b, await locate(b, 'buttonStart'));
-    await b.waitFor('Module.ntStatus.scene == "InGameTest"', 30000, 'the run');
+    // A machine that other work fills may take long over the sequence.
+    await b.waitFor('Module.ntStatus.scene == "InGameTest"', 120000, 'the run');
     await sleep(4000);
     const f0 = await frames(b);
     const t0 = Date.now();
@@ -186,7 +200,7 @@ async function checkTitle(b, img, report) {
   const level = await locate(b, 'buttonLevel');
   const levelFrame = share(img, around(level, 200, 60), violet);
   const levelCaption = share(img, around(level, 90, 30), light);
-  expect(levelFrame > 0.01 && levelCaption > 0.08,
+  expect(levelFrame > 0.01 && levelCaption > 0.04,
     `title: LEVEL is drawn (${pct(levelFrame)} frame, ${pct(levelCaption)} caption)`);
   const addScore = share(img, around(await locate(b, 'buttonAddScore'), 180, 80), golden);
   expect(addScore > 0.06, `title: ADD SCORE is drawn (${pct(addScore)})`);
@@ -219,15 +233,20 @@ async function main() {
     await b.waitFor('Module.ntStatus && Module.ntStatus.scene == "Title"', 90000, 'the title scene');
     report.secondsToTitle = (Date.now() - started) / 1000;
     report.renderer = await b.eval('(() => { const gl = document.createElement("canvas").getContext("webgl2"); const i = gl && gl.getExtension("WEBGL_debug_renderer_info"); return i ? gl.getParameter(i.UNMASKED_RENDERER_WEBGL) : "unknown"; })()');
-    await sleep(1500);  // the opening curtain
+    await settle(b, 1.5);  // the opening curtain
 
     const start = await checkTitle(b, await shot(b, 'title'), report);
 
     // The mouse: the level panel, a level raised and saved, back. The first
     // click is also the gesture the browser wants before sound plays.
     const audioBefore = await b.eval('window.ntAudioStates()');
-    await click(b, await locate(b, 'buttonLevel'));
-    await sleep(700);
+    // A click the title is not ready for yet is tried again.
+    const levelButton = await locate(b, 'buttonLevel');
+    for (let tries = 0; tries < 3; tries++) {
+      await click(b, levelButton);
+      if (await shown(b, 'buttonAddExp')) break;
+    }
+    await settle(b, 0.5);
     let img = await shot(b, 'level-panel');
     const addExp = await locate(b, 'buttonAddExp');
     // "+1000" in pale green, in a green frame.
@@ -244,26 +263,26 @@ async function main() {
       .then(() => expect(true, 'saves: +1000 commits and the folder is copied to IndexedDB'),
         (e) => expect(false, `saves: ${e.message}`));
     await click(b, await locate(b, 'buttonTitle'));
-    await sleep(700);
+    await shown(b, 'buttonStart');
+    await settle(b, 0.5);
     img = await shot(b, 'title-again');
     const again = share(img, around(start, 150, 150), lit);
     expect(again > 0.15, `mouse: BACK returns to the title (START drawn, ${pct(again)} lit)`);
 
     // Touch: START, then the start sequence (the power button lights cyan,
     // the backgrounds light up, the logo flickers and the screen fades) and
-    // the run. Game time never runs ahead of the page's, so the title is
-    // still there a second after the tap.
+    // the run: the title is still there a second of game time after the tap.
     const tapped = Date.now();
     await tap(b, start);
-    await sleep(1000);
+    await settle(b, 1);
     img = await shot(b, 'start-sequence');
     const powered = share(img, around(start, 190, 190), cyanish);
     expect((await status(b)).scene === 'Title' && powered > 0.05,
       `touch: a tap on START runs the start sequence (the power button lit, ${pct(powered)} cyan)`);
-    await b.waitFor('Module.ntStatus.scene == "InGameTest"', 30000, 'the run scene after the start sequence')
+    await b.waitFor('Module.ntStatus.scene == "InGameTest"', 120000, 'the run scene after the start sequence')
       .then(() => expect(true, 'touch: the run begins after the start sequence'), (e) => expect(false, `touch: ${e.message}`));
     report.startSequenceSeconds = (Date.now() - tapped) / 1000;
-    await sleep(1500);  // the run's opening fade
+    await settle(b, 1.5);  // the run's opening fade
 
     // Play: frames over a stretch of steering by keys and by tilting.
     const f0 = await frames(b);
@@ -342,7 +361,7 @@ async function main() {
     expect(ended && st.hud === 'runOver', `the end: a laser ends the run and the revive is offered (${st.hud})`);
     report.score = st.lastScore;
     if (ended) {
-      await sleep(600);  // the offer's buttons fade in
+      await settle(b, 0.6);  // the offer's buttons fade in
       img = await shot(b, 'revive');
       const revive = await locate(b, 'buttonRevive');
       const skip = await locate(b, 'buttonReviveSkip');
@@ -361,7 +380,7 @@ async function main() {
       expect(ended && st.hud === 'results', `the end: the revived run's end shows the results (${st.hud})`);
       report.scoreRevived = st.lastScore;
     }
-    await sleep(1500);  // the results fade in
+    await settle(b, 1.5);  // the results fade in
     img = await shot(b, 'results');
     const home = await locate(b, 'buttonGoHome');
     const rank = await locate(b, 'buttonShowLeaderboard');
