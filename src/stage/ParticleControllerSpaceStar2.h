@@ -1,32 +1,15 @@
 #pragma once
-// A star field streaming past with the run speed: launch speed, rate and
-// lifetime follow it every frame. It pauses itself in any state but playing
-// and never plays again in the scene. Its system and handles are kept per
-// class: every object with this class drives the system of the one that
-// started last.
+// The second star field (see SpaceStarField): a class of its own, so its
+// system and handles are apart from the other field's.
 
-#include "engine/Component.h"
-#include "engine/ParticleSystem.h"
+#include "stage/SpaceStarField.h"
 
 namespace nt::game {
 
-class ParticleControllerSpaceStar2 : public Component {
+class ParticleControllerSpaceStar2 : public SpaceStarField<ParticleControllerSpaceStar2> {
  public:
   static constexpr std::string_view kTypeName = "ParticleControllerSpaceStar2";
   std::string_view typeName() const override { return kTypeName; }
-
-  static inline ParticleSystem* ps = nullptr;
-  static inline ParticleSystem::MainModule* psMain = nullptr;
-  static inline ParticleSystem::EmissionModule* psEmission = nullptr;
-  static inline ParticleSystem::ShapeModule* psShape = nullptr;
-  static inline ParticleSystem::TrailModule* psTrail = nullptr;
-
-  void OnStart() override;
-  void OnUpdate() override;
-  void OnDestroyed() override;
-
- private:
-  ParticleSystem* own_ = nullptr;  // this object's system
 };
 
 }  // namespace nt::game
