@@ -38,13 +38,34 @@ fs.mkdirSync(out, { recursive: true });
 
 // The two least busy cores over a second: on a shared machine, two cores
 // that other work already fills would measure that work, not the page.
+// Chosen among the cores this process may run on, so that a caller's
+// `taskset` (cores kept quiet for other measurements) is honoured.
+function allowedCores() {
+  const m = /Cpus_allowed_list:\s*(\S+)/.exec(fs.readFileSync('/proc/self/status', 'utf8'));
+  const cores = new Set();
+  for (const part of (m ? m[1] : '').split(',').filter(Boolean)) {
+    const [lo, hi] = part.split('-').map(Number);
+    for (let c = lo; c <= (hi ?? lo); c++) cores.add(c);
+  }
+  return cores;
+}
+
 async function idlestCores(n) {
-  const idle = () => fs.readFileSync('/proc/stat', 'utf8').split('\n')
-    .filter((l) => /^cpu\d/.test(l)).map((l) => Number(l.split(/\s+/)[4]));
+  const idle = () => {
+    const m = new Map();
+    for (const l of fs.readFileSync('/proc/stat', 'utf8').split('\n')) {
+      const f = /^cpu(\d+)\s/.exec(l);
+      if (f) m.set(Number(f[1]), Number(l.split(/\s+/)[4]));
+    }
+    return m;
+  };
+  const allowed = allowedCores();
   const a = idle();
   await sleep(1000);
   const b = idle();
-  return a.map((v, i) => ({ cpu: i, idle: b[i] - v })).sort((x, y) => y.idle - x.idle).slice(0, n).map((c) => String(c.cpu));
+  return [...a].filter(([cpu]) => allowed.size === 0 || allowed.has(cpu))
+    .map(([cpu, v]) => ({ cpu, idle: b.get(cpu) - v }))
+    .sort((x, y) => y.idle - x.idle).slice(0, n).map((c) => String(c.cpu));
 }
 
 const failures = [];
