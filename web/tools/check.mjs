@@ -133,6 +133,10 @@ async function hold(b, side, ms) {
 const status = (b) => b.eval('Module.ntStatus');
 const frames = (b) => b.eval('Module._nt_web_frames()');
 const gameSeconds = (b) => b.eval('Module._nt_web_game_seconds()');
+// The run's camera rig's turn about the tunnel axis, in degrees.
+// (+ 0: the protocol returns no value for minus zero, the upright rig's turn.)
+const turn = (b) => b.eval(`Module.ccall('nt_web_turn', 'number', ['string'], ['CameraAndPlayer']) + 0`);
+const turned = (from, to) => ((to - from + 540) % 360) - 180;
 
 // Waits for the game's clock to move on by that many seconds: the game's
 // fades and sequences take game time, which a loaded machine stretches.
@@ -180,13 +184,28 @@ function pageSize() {
 // dynamic resolution has had a few seconds to find its size.
 async function measureSpeed(url, cpus, width, height) {
   const b = await Browser.launch({ width, height, cpus });
+  const log = [];
+  b.on('Runtime.consoleAPICalled', (p) => log.push(p.args.map((a) => a.value ?? a.description).join(' ')));
   try {
     await b.send('Page.navigate', { url });
     await b.waitFor('Module.ntStatus && Module.ntStatus.scene == "Title"', 90000, 'the title scene');
     await settle(b, 1.5);
-    await tap(b, await locate(b, 'buttonStart'));
+    // START, tapped again should the title not have taken it (the game logs
+    // the press) within two seconds of game time.
+    const start = await locate(b, 'buttonStart');
+    const pressed = () => log.some((l) => l.includes('buttonStart clicked'));
+    for (let tries = 0; tries < 3 && !pressed(); tries++) {
+      await tap(b, start);
+      const until = (await gameSeconds(b)) + 2, wallUntil = Date.now() + 30000;
+      while (!pressed() && (await gameSeconds(b)) < until && Date.now() < wallUntil) await sleep(100);
+    }
+    if (!pressed()) throw new Error(`START was not taken after three taps (${JSON.stringify(await status(b))})`);
     // A machine that other work fills may take long over the sequence.
-    await b.waitFor('Module.ntStatus.scene == "InGameTest"', 120000, 'the run');
+    await b.waitFor('Module.ntStatus.scene == "InGameTest"', 120000, 'the run')
+      .catch(async (e) => {
+        await shot(b, `speed-${width}x${height}-failure`).catch(() => {});
+        throw new Error(`${e.message} (${JSON.stringify(await status(b))}, ${(await gameSeconds(b)).toFixed(1)} game s)`);
+      });
     await sleep(4000);
     const f0 = await frames(b);
     const t0 = Date.now();
@@ -308,12 +327,15 @@ async function main() {
     // Play: frames over a stretch of steering by keys and by tilting.
     const f0 = await frames(b);
     const t0 = Date.now();
+    const rigBeforeKey = await turn(b);
     await key(b, 'keyDown', 'ArrowRight', 'ArrowRight', 39);
     await sleep(600);
     const keyTilt = await b.eval('Module._nt_web_acceleration(0)');
     await sleep(600);
     await key(b, 'keyUp', 'ArrowRight', 'ArrowRight', 39);
-    expect(keyTilt > 0.2, `keys: the right arrow tilts the sphere right (${keyTilt.toFixed(2)} g)`);
+    const keyTurn = turned(rigBeforeKey, await turn(b));
+    expect(keyTilt > 0.2 && Math.abs(keyTurn) > 5,
+      `keys: the right arrow tilts the sphere right (${keyTilt.toFixed(2)} g) and turns the camera (${keyTurn.toFixed(0)} degrees)`);
     // A phone held tipped towards the player, then steered left and back:
     // the held position reads as flat, the sideways tilt as steering.
     const motion = (x, y, z) => b.eval(`window.dispatchEvent(new DeviceMotionEvent('devicemotion',
@@ -333,10 +355,16 @@ async function main() {
       window.ntTilt = setInterval(() => {
         const left = n > 10 && n < 70 ? 3.5 : 0;
         at(left, 6.9, 6.9);
-        if (++n > 90) clearInterval(window.ntTilt);
+        if (++n > 90) { clearInterval(window.ntTilt); window.ntTiltDone = true; }
       }, 16);
     })()`);
-    await sleep(1800);
+    // The tilt alone (no key held) turns the camera, the other way from the
+    // right arrow: the sphere steers where the phone leans.
+    const rigBeforeTilt = await turn(b);
+    await b.waitFor('window.ntTiltDone', 10000, 'the tilt to pass').catch(() => {});
+    const tiltTurn = turned(rigBeforeTilt, await turn(b));
+    expect(Math.abs(tiltTurn) > 5 && Math.sign(tiltTurn) === -Math.sign(keyTurn),
+      `motion: tilting the phone turns the camera the other way from the right arrow (${tiltTurn.toFixed(0)} degrees)`);
     await hold(b, 'left', 800);
     await sleep(3000);
     const played = (Date.now() - t0) / 1000;

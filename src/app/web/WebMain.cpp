@@ -9,6 +9,7 @@
 #include <emscripten/html5.h>
 
 #include <chrono>
+#include <cmath>
 #include <filesystem>
 #include <cstdint>
 #include <memory>
@@ -179,6 +180,17 @@ extern "C" EMSCRIPTEN_KEEPALIVE float nt_web_acceleration(int axis) {
   if (!g_game || !g_game->engine) return 0;
   const Vec3& a = g_game->engine->input().acceleration();
   return axis == 0 ? a.x : axis == 1 ? a.y : a.z;
+}
+
+// How far the named object has turned about the tunnel axis (z), in degrees
+// from upright, counter-clockwise positive; 0 when there is no such object.
+// The run's camera rig ("CameraAndPlayer") turning is steering on screen.
+extern "C" EMSCRIPTEN_KEEPALIVE double nt_web_turn(const char* name) {
+  if (!g_game || !g_game->engine || !g_game->engine->scene()) return 0;
+  const GameObject* o = g_game->engine->scene()->Find(name);
+  if (!o) return 0;
+  const Vec3 up = o->transform().up();
+  return std::atan2(-up.x, up.y) * 180.0 / 3.14159265358979323846;
 }
 
 // Game seconds (scaled: they stand still while a run is paused).
