@@ -45,11 +45,12 @@ void QualityController::OnUpdate() {
   if (std::fabs(shape - was) > 0.02f * was) ResizeStep();
 }
 
-void QualityController::ResizeStep() { Resize(step_ == kFullSize ? engine().screen().height() : step_); }
+void QualityController::ResizeStep() { Resize(step_ == kFullSize ? engine().screen().displayHeight() : step_); }
 
 void QualityController::Resize(int rate) {
   const Screen& screen = engine().screen();
-  const Size size = StepSize(rate, screen.width(), screen.height());
+  // For the display: the renderer draws the target at the screen's share.
+  const Size size = StepSize(rate, screen.displayWidth(), screen.displayHeight());
   width = size.width;
   height = size.height;
   sizedForWidth_ = screen.width();
@@ -82,7 +83,7 @@ void QualityController::SetResolution720() {
 }
 
 void QualityController::SetResolutionOriginal() {
-  SetResolution(engine().screen().height());
+  SetResolution(engine().screen().displayHeight());
   Choose(kFullSize);
 }
 

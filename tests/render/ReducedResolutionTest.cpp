@@ -69,6 +69,37 @@ TEST_F(ReducedResolutionTest, QualityStepsKeepTheScreensShapeAndNeverExceedIt) {
   }
 }
 
+// A page drawing a share of its pixels (the browser's dynamic resolution)
+// has the renderer scale every target by that share: a step chosen or a
+// scene started meanwhile sizes the target for the whole display, so the
+// picture is not reduced twice.
+TEST_F(ReducedResolutionTest, AScreenDrawnAtAShareOfTheDisplaySizesTargetsForTheDisplay) {
+  struct Case {
+    int screenW, screenH;
+    float share;
+    int rate;  // 500, 720, or 0 for the full size
+    int w, h;
+  };
+  const Case cases[] = {
+      {512, 288, 0.4f, 500, 888, 499},    // a 1280 x 720 page at 40 % (500 / 720 lines, truncated)
+      {512, 288, 0.4f, 0, 1280, 720},
+      {338, 156, 0.4f, 720, 845, 390},    // an 844 x 390 phone: shorter than the step
+      {1280, 720, 1.0f, 500, 888, 499},   // every pixel drawn: the screen is the display
+  };
+  for (const Case& c : cases) {
+    Screen(c.screenW, c.screenH);
+    engine->screen().SetDrawScale(c.share);
+    QualityController* q = Quality();
+    if (c.rate == 500) q->SetResolution500();
+    if (c.rate == 720) q->SetResolution720();
+    if (c.rate == 0) q->SetResolutionOriginal();
+    EXPECT_EQ(target->width(), c.w) << c.screenW << "x" << c.screenH << " at " << c.share << ", step " << c.rate;
+    EXPECT_EQ(target->height(), c.h) << c.screenW << "x" << c.screenH << " at " << c.share << ", step " << c.rate;
+  }
+  engine->screen().SetDrawScale(1);
+  prefs->DeleteKey(PLAYER_QUALITY_KEY);
+}
+
 TEST_F(ReducedResolutionTest, TheTargetFollowsTheScreensShapeButNotItsSizeAlone) {
   Screen(1280, 720);
   QualityController* q = Quality();
