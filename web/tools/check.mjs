@@ -255,7 +255,11 @@ async function checkTitle(b, img, report) {
 
 async function main() {
   const { server, url } = await startServer(site, 8700);
-  const page = `${url}?seed=1`;
+  // Every pixel drawn (no dynamic resolution): the pictures are looked at as
+  // the game draws them, whatever else loads the machine; the frame rate is
+  // measured in runs of their own, with the dynamic resolution.
+  const search = '?seed=1&scale=1';
+  const page = `${url}${search}`;
   const cpus = cpusOpt === 'all' ? null : cpusOpt === 'auto' ? await idlestCores(2) : cpusOpt.split(',');
   const report = { url: page, cpus: cpus ? cpus.join(',') : 'all' };
   const started = Date.now();
@@ -342,6 +346,11 @@ async function main() {
       { accelerationIncludingGravity: { x: ${x}, y: ${y}, z: ${z} }, interval: 16 }))`);
     await sleep(400);  // the keys' tilt ramps back to level
     await motion(0, 6.9, 6.9);
+    // Held level, the camera stays (the control for the tilt's turn below).
+    const rigLevel = await turn(b);
+    await sleep(500);
+    await motion(0, 6.9, 6.9);
+    const levelTurn = turned(rigLevel, await turn(b));
     await motion(3.5, 6.9, 6.9);
     await sleep(150);
     const acc = [];
@@ -358,13 +367,14 @@ async function main() {
         if (++n > 90) { clearInterval(window.ntTilt); window.ntTiltDone = true; }
       }, 16);
     })()`);
-    // The tilt alone (no key held) turns the camera, the other way from the
-    // right arrow: the sphere steers where the phone leans.
+    // The tilt alone (no key held) turns the camera.
     const rigBeforeTilt = await turn(b);
     await b.waitFor('window.ntTiltDone', 10000, 'the tilt to pass').catch(() => {});
     const tiltTurn = turned(rigBeforeTilt, await turn(b));
-    expect(Math.abs(tiltTurn) > 5 && Math.sign(tiltTurn) === -Math.sign(keyTurn),
-      `motion: tilting the phone turns the camera the other way from the right arrow (${tiltTurn.toFixed(0)} degrees)`);
+    // (Which way a lean turns the rig depends on the run's speed, a game
+    // rule: the check asks only that the lean turns it and level does not.)
+    expect(Math.abs(tiltTurn) > 5 && Math.abs(levelTurn) < 1,
+      `motion: tilting the phone turns the camera (${tiltTurn.toFixed(0)} degrees; held level, ${levelTurn.toFixed(1)})`);
     await hold(b, 'left', 800);
     await sleep(3000);
     const played = (Date.now() - t0) / 1000;
@@ -386,7 +396,7 @@ async function main() {
       const resume = await locate(b, 'buttonPlay');
       const button = share(img, around(resume, 240, 70), cyanish);
       const word = share(img, around(resume, 150, 30), light);
-      expect(paused && (await status(b)).scene === 'InGameTest' && (await b.eval('location.search')) === '?seed=1'
+      expect(paused && (await status(b)).scene === 'InGameTest' && (await b.eval('location.search')) === search
         && logLines.some((l) => l.includes('Pause asked: back gesture')),
         'back gesture: pauses the run and stays on the page');
       expect(button > 0.4 && word > 0.05, `pause: the curtain shows RESUME (${pct(button)} button, ${pct(word)} caption)`);
@@ -439,13 +449,16 @@ async function main() {
     const rankWord = share(img, around(rank, 70, 24), light);
     expect(homeDisc > 0.3 && homeWord > 0.05, `the results: HOME is drawn (${pct(homeDisc)} disc, ${pct(homeWord)} caption)`);
     expect(rankDisc > 0.3 && rankWord > 0.05, `the results: RANK is drawn (${pct(rankDisc)} disc, ${pct(rankWord)} caption)`);
-    // The hint's alpha pulses (|sin| of twice the seconds): its brightest
-    // look over a second.
+    // The hint's alpha pulses (|sin| of twice the seconds): it is looked at
+    // when the game says it is near its brightest, over a few pulses.
     const hintAt = await locate(b, 'restartText');
+    const hintAlpha = `Module.ccall('nt_web_text_alpha', 'number', ['string'], ['restartText'])`;
     let hint = 0;
-    for (let i = 0; i < 5; i++) {
+    for (let i = 0; i < 4 && hint <= 0.05; i++) {
+      await b.waitFor(`${hintAlpha} > 0.85`, 20000, 'the hint at its brightest').catch(() => {});
       hint = Math.max(hint, share(await shot(b, 'results-hint'), around(hintAt, 360, 36), light));
-      await sleep(200);
+      // Past this peak before waiting for the next.
+      await b.waitFor(`${hintAlpha} < 0.5`, 20000, 'the hint fading').catch(() => {});
     }
     expect(hint > 0.05, `the results: TAP TO RESTART is drawn (${pct(hint)} at its brightest)`);
     const score = share(img, around(await locate(b, 'ScoreCenter'), 300, 60), light);
@@ -505,7 +518,7 @@ async function main() {
     console.log(`frame rate in play, ${name.slice(5)} page: ${m.fps} fps over ${m.seconds.toFixed(1)} s, `
       + `drawing ${m.canvas.join('x')} (${Math.round(m.scale * 100)}% each way)${m.runStillOn ? '' : ', the run ended meanwhile'}`);
   }
-  console.log(`frame rate while steering, 1280x720 page: ${report.fpsInPlay1280} fps (${Math.round((report.fpsScale1280 || 0) * 100)}% each way)`);
+  console.log(`frame rate while steering, 1280x720 page, every pixel drawn: ${report.fpsInPlay1280} fps`);
   console.log(`on cores ${report.cpus}, ${report.renderer}`);
   console.log(`screenshots and report.json in ${out}`);
   for (const f of failures) console.log(`failed: ${f}`);

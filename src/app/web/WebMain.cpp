@@ -8,6 +8,7 @@
 #include <emscripten.h>
 #include <emscripten/html5.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <filesystem>
@@ -26,6 +27,7 @@
 #include "engine/PrefsStore.h"
 #include "engine/RectTransform.h"
 #include "engine/Scene.h"
+#include "engine/Graphic.h"
 #include "engine/Transform.h"
 #include "scenes/GameSession.h"
 #include "platform/LocalServices.h"
@@ -191,6 +193,15 @@ extern "C" EMSCRIPTEN_KEEPALIVE double nt_web_turn(const char* name) {
   if (!o) return 0;
   const Vec3 up = o->transform().up();
   return std::atan2(-up.x, up.y) * 180.0 / 3.14159265358979323846;
+}
+
+// The alpha of the named object's label (0 when it has none), for the
+// check to look at a pulsing label when it is showing.
+extern "C" EMSCRIPTEN_KEEPALIVE double nt_web_text_alpha(const char* name) {
+  if (!g_game || !g_game->engine || !g_game->engine->scene()) return 0;
+  const GameObject* o = g_game->engine->scene()->Find(name);
+  const Text* text = o ? o->GetComponent<Text>() : nullptr;
+  return text ? std::clamp(text->color.a, 0.0f, 1.0f) : 0;
 }
 
 // Game seconds (scaled: they stand still while a run is paused).
