@@ -22,7 +22,9 @@ constexpr float kMaxGain = 4.0f;
 float SanePitch(float p) { return p > 0 ? std::min(p, kMaxPitch) : 0.0f; }
 float SaneGain(float g) { return g > 0 ? std::min(g, kMaxGain) : 0.0f; }
 
+#ifndef __EMSCRIPTEN__
 void SilentAlsaError(const char*, int, const char*, int, const char*, ...) {}
+#endif
 
 // OpenAL Soft, and the ALSA library it loads, print their own diagnostics on
 // stderr while a device opens (ten lines on a machine without a sound card);
