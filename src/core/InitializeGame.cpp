@@ -20,7 +20,8 @@ TargetSize FiveHundredLineSize(int screenWidth, int screenHeight) {
 
 void InitializeGame::SizeRenderTargets() {
   const Screen& screen = engine().screen();
-  TargetSize size = FiveHundredLineSize(screen.width(), screen.height());
+  // For the display: the renderer draws the targets at the screen's share.
+  TargetSize size = FiveHundredLineSize(screen.displayWidth(), screen.displayHeight());
   width = size.width;
   height = size.height;
   for (RenderTexture* rt : {renderTexture_Title.get(), renderTexture_InGame.get()}) {

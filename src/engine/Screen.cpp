@@ -1,11 +1,16 @@
 #include "engine/Screen.h"
 
+#include <cmath>
+
 namespace nt {
 
 void Screen::SetSize(int width, int height) {
   width_ = width < 1 ? 1 : width;
   height_ = height < 1 ? 1 : height;
 }
+
+int Screen::displayWidth() const { return static_cast<int>(std::lround(static_cast<float>(width_) / drawScale_)); }
+int Screen::displayHeight() const { return static_cast<int>(std::lround(static_cast<float>(height_) / drawScale_)); }
 
 void Screen::RequestDisplayMode(const DisplayModeRequest& r) {
   // Start steps ask once per scene; keep a short history only.

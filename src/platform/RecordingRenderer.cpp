@@ -65,6 +65,7 @@ void RecordingRenderer::Render(const RenderFrame& frame) {
     c.cullingMask = pass.cullingMask;
     c.depth = pass.depth;
     c.hasContent = pass.hasContent;
+    c.viewProjection = pass.viewProjection;
 
     c.draws.first = static_cast<uint32_t>(drawCount_);
     for (uint32_t i = pass.draws.first; i < pass.draws.end(); ++i) {

@@ -38,6 +38,7 @@ class RecordingRenderer : public RenderBackend {
     uint32_t cullingMask = 0;
     float depth = 0;
     bool hasContent = false;
+    Mat4 viewProjection{1};
     RenderFrame::Range draws, lines, particles, blits;  // into the lists below
   };
   struct DrawRecord {

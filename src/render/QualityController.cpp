@@ -1,6 +1,7 @@
 #include "render/QualityController.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/Engine.h"
 #include "engine/Math.h"
@@ -29,15 +30,31 @@ void QualityController::OnStart() {
   // window resized since), so the picture keeps the screen's shape.
   int step = StoredStep();
   if (step < 0) step = 500;
-  Resize(step == kFullSize ? engine().screen().height() : step);
+  step_ = step;
+  ResizeStep();
   ShowStep(step);
 }
 
+void QualityController::OnUpdate() {
+  const Screen& screen = engine().screen();
+  const int w = screen.width(), h = screen.height();
+  if (w <= 0 || h <= 0 || sizedForHeight_ <= 0) return;
+  // 2%: more than the rounding of a page's pixels at a reduced scale.
+  const float shape = static_cast<float>(w) * static_cast<float>(sizedForHeight_);
+  const float was = static_cast<float>(sizedForWidth_) * static_cast<float>(h);
+  if (std::fabs(shape - was) > 0.02f * was) ResizeStep();
+}
+
+void QualityController::ResizeStep() { Resize(step_ == kFullSize ? engine().screen().displayHeight() : step_); }
+
 void QualityController::Resize(int rate) {
   const Screen& screen = engine().screen();
-  const Size size = StepSize(rate, screen.width(), screen.height());
+  // For the display: the renderer draws the target at the screen's share.
+  const Size size = StepSize(rate, screen.displayWidth(), screen.displayHeight());
   width = size.width;
   height = size.height;
+  sizedForWidth_ = screen.width();
+  sizedForHeight_ = screen.height();
   // A zero-sized target would draw nothing at all.
   if (renderTexture && width > 0 && height > 0) renderTexture->SetSize(width, height);
 }
@@ -48,6 +65,7 @@ void QualityController::SetResolution(int rate) {
 }
 
 void QualityController::Choose(int storedStep) {
+  step_ = storedStep;
   PrefsStore& prefs = PrefsStore::Active();
   prefs.SetInt(PLAYER_QUALITY_KEY, storedStep);
   prefs.Save();
@@ -65,7 +83,7 @@ void QualityController::SetResolution720() {
 }
 
 void QualityController::SetResolutionOriginal() {
-  SetResolution(engine().screen().height());
+  SetResolution(engine().screen().displayHeight());
   Choose(kFullSize);
 }
 

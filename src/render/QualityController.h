@@ -6,6 +6,10 @@
 // 500, 720, or 0 for the full size) and applied again, without the tap, at
 // every start of a scene that carries the controller; without the key it is
 // the 500-line step, the boot scene's own size.
+//
+// A screen that changes its shape (a phone turned, a window resized) sizes
+// the target again in the new shape, so the picture is never stretched; a
+// change of size alone (the browser's dynamic resolution) leaves it be.
 
 #include <array>
 #include <memory>
@@ -40,6 +44,7 @@ class QualityController : public Component {
   Color idleColor{1, 1, 1, 0.2f};
 
   void OnStart() override;
+  void OnUpdate() override;
 
   void SetResolution(int rate);
   void SetResolution500();
@@ -57,8 +62,13 @@ class QualityController : public Component {
 
  private:
   void Resize(int rate);
+  // Resize for the step last chosen or applied (500, 720 or kFullSize).
+  void ResizeStep();
   void Choose(int storedStep);
   void ShowStep(int storedStep);
+
+  int step_ = 500;
+  int sizedForWidth_ = 0, sizedForHeight_ = 0;  // the screen the target was last sized for
 };
 
 }  // namespace nt::game

@@ -642,8 +642,8 @@ void GameAssets::BuildTextures() {
 }
 
 void GameAssets::RegisterMeshes(MeshRegistry& registry) const {
-  for (const auto& m : {tunnelMesh, backgroundMesh, normalGemMesh, bonusGemMesh, ringMesh, cubeMesh, sphereMesh, glowSphereMesh,
-                        quadMesh}) {
+  for (const auto& m : {tunnelMesh, binaryTubeMesh, backgroundMesh, normalGemMesh, bonusGemMesh, ringMesh, cubeMesh,
+                        sphereMesh, glowSphereMesh, quadMesh, buttonRimMesh}) {
     registry.Register(m);
   }
 }

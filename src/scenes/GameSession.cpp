@@ -112,6 +112,16 @@ void GameSession::NoticeSaveProblem(Engine& engine) {
   saveNoticeShown_ = true;
 }
 
+int GameSession::runState() const {
+  const GameManager* gm = watched_.get();
+  return gm ? gm->gameState : -1;
+}
+
+CanvasManager::Phase GameSession::hudPhase() const {
+  const CanvasManager* canvas = watchedCanvas_.get();
+  return canvas ? canvas->phase() : CanvasManager::Phase::Playing;
+}
+
 void GameSession::ObserveFrame(Engine& engine) {
   NoticeSaveProblem(engine);
   Scene* scene = engine.scene();

@@ -51,6 +51,10 @@ class GameSession {
   };
 
   const std::vector<RunEnd>& runs() const { return runs_; }
+  // The run scene's game state (0 played, 1 or 2 over, 1000 paused) and its
+  // interface's phase, as of the last frame; -1 and Playing without a run.
+  int runState() const;
+  CanvasManager::Phase hudPhase() const;
   const std::vector<StageEntry>& stages() const { return stages_; }
 
  private:

@@ -159,9 +159,12 @@ struct TitleBuilder {
     auto* bg = wall->AddComponent<TitleBackGroundController>();
 
     // The floor: the same circuits running towards the viewer (its U runs
-    // along the depth), meeting the wall under the sphere.
+    // along the depth), meeting the wall under the sphere. It runs from a
+    // metre behind the camera to z 23: a near edge on the camera's own plane
+    // (clip w = 0) is drawn with a broken depth by some clippers (WebGL on
+    // SwiftShader), hiding everything below the horizon.
     GameObject* floor = s.CreateObject("TitleBackGround2");
-    floor->transform().SetLocalPosition({0, -2.2f, 12});
+    floor->transform().SetLocalPosition({0, -2.2f, 11});
     floor->transform().SetLocalEulerAngles({90, 90, 0});
     floor->transform().SetLocalScale({24, 44, 1});
     kit::Visual(floor, assets.backgroundMesh, assets.titleBackgroundMaterial2);

@@ -10,6 +10,7 @@
 #include "platform/HeadlessAudio.h"
 #include "platform/HeadlessPlatform.h"
 #include "platform/RecordingRenderer.h"
+#include "scenes/GameAssets.h"
 #include "scenes/GameSession.h"
 #include "support/EngineFixture.h"
 
@@ -28,6 +29,14 @@ class RunFixture : public EngineFixture {
   game::GameManager& gm() { return *game::GameManager::Instance(); }
   platform::HeadlessAudio& audio() {
     return static_cast<platform::HeadlessAudio&>(*engine->services().Get<AudioBackend>());
+  }
+  // The shared stage material keeps its last dissolve past the run scene
+  // (as the game has it); a test that played through a dissolve hands it on
+  // as made to the tests after it.
+  void RestoreStageMaterial() {
+    game::GameAssets& assets = game::GameAssets::Get();
+    assets.stageMaterial->SetInt("_SeparationPattern", 0);
+    assets.stageMaterial->SetTexture("_DissolveTex", assets.dissolveTextures[1]);
   }
   const platform::RecordingRenderer& Drawn() {
     engine->Render();

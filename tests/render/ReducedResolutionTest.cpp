@@ -69,6 +69,71 @@ TEST_F(ReducedResolutionTest, QualityStepsKeepTheScreensShapeAndNeverExceedIt) {
   }
 }
 
+// A page drawing a share of its pixels (the browser's dynamic resolution)
+// has the renderer scale every target by that share: a step chosen or a
+// scene started meanwhile sizes the target for the whole display, so the
+// picture is not reduced twice.
+TEST_F(ReducedResolutionTest, AScreenDrawnAtAShareOfTheDisplaySizesTargetsForTheDisplay) {
+  struct Case {
+    int screenW, screenH;
+    float share;
+    int rate;  // 500, 720, or 0 for the full size
+    int w, h;
+  };
+  const Case cases[] = {
+      {512, 288, 0.4f, 500, 888, 499},    // a 1280 x 720 page at 40 % (500 / 720 lines, truncated)
+      {512, 288, 0.4f, 0, 1280, 720},
+      {338, 156, 0.4f, 720, 845, 390},    // an 844 x 390 phone: shorter than the step
+      {1280, 720, 1.0f, 500, 888, 499},   // every pixel drawn: the screen is the display
+  };
+  for (const Case& c : cases) {
+    Screen(c.screenW, c.screenH);
+    engine->screen().SetDrawScale(c.share);
+    QualityController* q = Quality();
+    if (c.rate == 500) q->SetResolution500();
+    if (c.rate == 720) q->SetResolution720();
+    if (c.rate == 0) q->SetResolutionOriginal();
+    EXPECT_EQ(target->width(), c.w) << c.screenW << "x" << c.screenH << " at " << c.share << ", step " << c.rate;
+    EXPECT_EQ(target->height(), c.h) << c.screenW << "x" << c.screenH << " at " << c.share << ", step " << c.rate;
+  }
+  engine->screen().SetDrawScale(1);
+  prefs->DeleteKey(PLAYER_QUALITY_KEY);
+}
+
+TEST_F(ReducedResolutionTest, TheTargetFollowsTheScreensShapeButNotItsSizeAlone) {
+  Screen(1280, 720);
+  QualityController* q = Quality();
+  ASSERT_EQ(target->width(), 888);
+  struct Case {
+    int screenW, screenH;
+    int w, h;      // the target after a frame
+    bool resized;  // sized again (its version moves on)
+  };
+  const Case cases[] = {
+      {390, 844, 231, 500, true},     // a phone turned upright: sized again in its shape
+      {195, 422, 231, 500, false},    // half the pixels each way: the same shape, kept
+      {196, 421, 231, 500, false},    // a reduced page's rounding: kept
+      {1280, 720, 888, 499, true},    // turned back (500 / 720 lines, truncated)
+      {1920, 1080, 888, 499, false},  // a larger window of the same shape: kept
+      {1000, 1000, 500, 500, true},
+  };
+  for (const Case& c : cases) {
+    const uint32_t version = target->version();
+    Screen(c.screenW, c.screenH);
+    Step();
+    EXPECT_EQ(target->width(), c.w) << c.screenW << "x" << c.screenH;
+    EXPECT_EQ(target->height(), c.h) << c.screenW << "x" << c.screenH;
+    EXPECT_EQ(target->version() != version, c.resized) << c.screenW << "x" << c.screenH;
+  }
+  // The full-size step follows in the new shape at the screen's height.
+  q->SetResolutionOriginal();
+  Screen(720, 1280);
+  Step();
+  EXPECT_EQ(target->width(), 720);
+  EXPECT_EQ(target->height(), 1280);
+  prefs->DeleteKey(PLAYER_QUALITY_KEY);
+}
+
 TEST_F(ReducedResolutionTest, TheChosenStepIsStoredAndAppliedSilentlyAtTheNextStart) {
   Screen(1920, 1080);
   target->SetSize(640, 360);

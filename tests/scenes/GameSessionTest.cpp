@@ -1,5 +1,5 @@
 // What the session adds around the scenes: the notice of a data folder that
-// takes no saves.
+// takes no saves, and the run it follows for the browser's page.
 
 #include "scenes/GameSession.h"
 
@@ -11,8 +11,10 @@
 #include <fstream>
 
 #include "core/RunFixture.h"
+#include "engine/UISystem.h"
 #include "scenes/SceneBuilders.h"
 #include "services/Dialog.h"
+#include "ui/PauseController.h"
 
 namespace nt::test {
 namespace {
@@ -84,6 +86,36 @@ TEST_F(GameSessionTest, AWritableFolderShowsNoNotice) {
   Load(game::kInGameScene);
   Step(60);
   EXPECT_EQ(Notices(), 0);
+}
+
+// What the browser's page shows of a run (its state and its interface's
+// phase), followed across the title, a pause and the run's end.
+TEST_F(GameSessionTest, TheRunsStateAndPhaseAreFollowedFrameByFrame) {
+  using Phase = game::CanvasManager::Phase;
+  Load(game::kTitleScene);
+  Step();
+  EXPECT_EQ(session.runState(), -1);
+  EXPECT_EQ(session.hudPhase(), Phase::Playing);
+
+  Load(game::kInGameScene);
+  Step(61);  // the opening fade is over
+  EXPECT_EQ(session.runState(), 0);
+  auto press = [&](const char* name) {
+    ASSERT_EQ(scene().GetSystem<UISystem>().PressByName(name), UISystem::PressResult::Pressed) << name;
+    Step();
+  };
+  press("buttonPause");
+  EXPECT_EQ(session.runState(), game::PauseController::kPausedState);
+  press("buttonPlay");
+  EXPECT_EQ(session.runState(), 0);
+
+  // Left alone, the sphere meets a laser within a minute.
+  for (int i = 0; i < 3600 && session.runs().empty(); ++i) Step();
+  ASSERT_EQ(session.runs().size(), 1u);
+  EXPECT_TRUE(session.runState() == 1 || session.runState() == 2) << session.runState();
+  Step();
+  EXPECT_EQ(session.hudPhase(), Phase::RunOver);  // the revive is offered
+  RestoreStageMaterial();
 }
 
 }  // namespace

@@ -8,11 +8,14 @@
 #include <emscripten.h>
 #include <emscripten/html5.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <filesystem>
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <string>
 
 #include "app/WindowLoop.h"
 #include "engine/AtomicFile.h"
@@ -24,6 +27,7 @@
 #include "engine/PrefsStore.h"
 #include "engine/RectTransform.h"
 #include "engine/Scene.h"
+#include "engine/Graphic.h"
 #include "engine/Transform.h"
 #include "scenes/GameSession.h"
 #include "platform/LocalServices.h"
@@ -48,6 +52,8 @@ struct WebGame {
   std::unique_ptr<platform::WebPage> page;
   size_t scenesShown = 0;
   size_t runsShown = 0;
+  int stateShown = -2;
+  game::CanvasManager::Phase phaseShown = game::CanvasManager::Phase::Playing;
 };
 
 WebGame* g_game = nullptr;
@@ -58,9 +64,11 @@ EM_JS(double, nt_web_seed_param, (), {
 });
 
 // What the page (and the check) can see of the game; set only when it
-// changes, never per frame.
-EM_JS(void, nt_web_publish, (const char* scene, int scenes, int runs, int lastScore), {
-  Module.ntStatus = {scene: UTF8ToString(scene), scenes: scenes, runs: runs, lastScore: lastScore};
+// changes, never per frame. state: the run's game state (0 played, 1 or 2
+// over, 1000 paused, -1 without a run); hud: the run interface's phase.
+EM_JS(void, nt_web_publish, (const char* scene, int scenes, int runs, int lastScore, int state, const char* hud), {
+  Module.ntStatus = {scene: UTF8ToString(scene), scenes: scenes, runs: runs, lastScore: lastScore, state: state,
+                     hud: UTF8ToString(hud)};
   if (Module.onStatus) Module.onStatus(Module.ntStatus);
 });
 
@@ -71,12 +79,17 @@ EM_JS(void, nt_web_failed, (const char* why), {
 void Publish(WebGame& g) {
   const size_t scenes = g.engine->sceneHistory().size();
   const size_t runs = g.session.runs().size();
-  if (scenes == g.scenesShown && runs == g.runsShown) return;
+  const int state = g.session.runState();
+  const game::CanvasManager::Phase phase = g.session.hudPhase();
+  if (scenes == g.scenesShown && runs == g.runsShown && state == g.stateShown && phase == g.phaseShown) return;
   g.scenesShown = scenes;
   g.runsShown = runs;
+  g.stateShown = state;
+  g.phaseShown = phase;
   const Scene* s = g.engine->scene();
+  const std::string hud(game::CanvasManager::PhaseName(phase));
   nt_web_publish(s ? s->name().c_str() : "", static_cast<int>(scenes), static_cast<int>(runs),
-                 runs ? g.session.runs().back().score : 0);
+                 runs ? g.session.runs().back().score : 0, state, hud.c_str());
 }
 
 void Frame() {
@@ -171,6 +184,31 @@ extern "C" EMSCRIPTEN_KEEPALIVE float nt_web_acceleration(int axis) {
   return axis == 0 ? a.x : axis == 1 ? a.y : a.z;
 }
 
+// How far the named object has turned about the tunnel axis (z), in degrees
+// from upright, counter-clockwise positive; 0 when there is no such object.
+// The run's camera rig ("CameraAndPlayer") turning is steering on screen.
+extern "C" EMSCRIPTEN_KEEPALIVE double nt_web_turn(const char* name) {
+  if (!g_game || !g_game->engine || !g_game->engine->scene()) return 0;
+  const GameObject* o = g_game->engine->scene()->Find(name);
+  if (!o) return 0;
+  const Vec3 up = o->transform().up();
+  return std::atan2(-up.x, up.y) * 180.0 / 3.14159265358979323846;
+}
+
+// The alpha of the named object's label (0 when it has none), for the
+// check to look at a pulsing label when it is showing.
+extern "C" EMSCRIPTEN_KEEPALIVE double nt_web_text_alpha(const char* name) {
+  if (!g_game || !g_game->engine || !g_game->engine->scene()) return 0;
+  const GameObject* o = g_game->engine->scene()->Find(name);
+  const Text* text = o ? o->GetComponent<Text>() : nullptr;
+  return text ? std::clamp(text->color.a, 0.0f, 1.0f) : 0;
+}
+
+// Game seconds (scaled: they stand still while a run is paused).
+extern "C" EMSCRIPTEN_KEEPALIVE double nt_web_game_seconds() {
+  return g_game && g_game->engine ? g_game->engine->time().time : 0;
+}
+
 extern "C" EMSCRIPTEN_KEEPALIVE double nt_web_frames() {
   return g_game && g_game->engine ? static_cast<double>(g_game->engine->time().frameCount) : 0;
 }
@@ -180,3 +218,4 @@ int main() {
   platform::WebSaves::Mount(Start);
   return 0;
 }
+

@@ -100,6 +100,7 @@ void WebFrontEnd::SyncScreen(Engine& engine) {
   while (engine.screen().TakePendingRequest(&r)) {
   }
   engine.screen().SetSize(width_, height_);
+  engine.screen().SetDrawScale(resolution_.scale());
 }
 
 void WebFrontEnd::Render(Engine& engine) {
