@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "FrameFilter.h"
+#include "BenchGl.h"
 #include "engine/Engine.h"
 #include "engine/PrefsStore.h"
 #include "platform/FrontEnd.h"
@@ -36,26 +37,8 @@ namespace {
 
 using namespace nt;
 
-double ProcessCpuMs() {
-  timespec ts{};
-  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
-  return static_cast<double>(ts.tv_sec) * 1e3 + static_cast<double>(ts.tv_nsec) / 1e6;
-}
-
-platform::FrontEnd* ClassFrontEnd() {
-  static std::unique_ptr<platform::FrontEnd> fe = [] {
-    setenv("LP_NUM_THREADS", "2", 0);
-    setenv("LIBGL_ALWAYS_SOFTWARE", "1", 0);
-    setenv("EGL_PLATFORM", "surfaceless", 0);
-    platform::FrontEndOptions o;
-    o.offscreen = true;
-    return platform::FrontEnd::Create(o);
-  }();
-  return fe.get();
-}
-
 void BM_FrameWithoutEachClass(benchmark::State& state) {
-  platform::FrontEnd* fe = ClassFrontEnd();
+  platform::FrontEnd* fe = bench::SharedOffscreenFrontEnd();
   if (!fe) {
     state.SkipWithError("no OpenGL ES 3 context");
     return;
@@ -91,21 +74,21 @@ void BM_FrameWithoutEachClass(benchmark::State& state) {
     state.PauseTiming();
     step();
     state.ResumeTiming();
-    const double c0 = ProcessCpuMs();
+    const double c0 = bench::ProcessCpuMs();
     fe->Render(engine);  // also binds the offscreen screen for the draws below
     glFinish();
-    const double whole = ProcessCpuMs() - c0;
+    const double whole = bench::ProcessCpuMs() - c0;
     all.push_back(whole);
     state.PauseTiming();
     const RenderFrame& f = engine.DescribeFrame();
     for (const std::string& c : bench::FrameFilter::Classes(f)) {
       bench::FrameFilter::Copy(f, c, filtered);
-      const double t0 = ProcessCpuMs();
+      const double t0 = bench::ProcessCpuMs();
       fe->renderer().Render(filtered);
       glFinish();
       std::vector<double>& s = savings[c];
       s.resize(all.size() - 1, 0.0);  // frames it was missing from
-      s.push_back(whole - (ProcessCpuMs() - t0));
+      s.push_back(whole - (bench::ProcessCpuMs() - t0));
     }
     state.ResumeTiming();
   }

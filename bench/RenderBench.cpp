@@ -18,6 +18,7 @@
 #include <memory>
 
 #include "AllocationCounter.h"
+#include "BenchGl.h"
 #include "engine/Engine.h"
 #include "engine/EngineServices.h"
 #include "engine/PrefsStore.h"
@@ -33,25 +34,6 @@
 namespace {
 
 using namespace nt;
-
-double ProcessCpuMs() {
-  timespec ts{};
-  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
-  return static_cast<double>(ts.tv_sec) * 1e3 + static_cast<double>(ts.tv_nsec) / 1e6;
-}
-
-platform::FrontEnd* FrontEnd() {
-  static std::unique_ptr<platform::FrontEnd> fe = [] {
-    // Before the first context: llvmpipe reads these once.
-    setenv("LP_NUM_THREADS", "2", 0);
-    setenv("LIBGL_ALWAYS_SOFTWARE", "1", 0);
-    setenv("EGL_PLATFORM", "surfaceless", 0);
-    platform::FrontEndOptions o;
-    o.offscreen = true;
-    return platform::FrontEnd::Create(o);
-  }();
-  return fe.get();
-}
 
 // A run 300 frames in: tunnel, sphere, gems, lasers, particles, HUD.
 struct RunScene {
@@ -77,7 +59,7 @@ void Report(benchmark::State& state, double cpuMs, uint64_t allocations, int dra
 }
 
 void BM_RenderRunFrame(benchmark::State& state) {
-  platform::FrontEnd* fe = FrontEnd();
+  platform::FrontEnd* fe = bench::SharedOffscreenFrontEnd();
   if (!fe) {
     state.SkipWithError("no OpenGL ES 3 context");
     return;
@@ -89,7 +71,7 @@ void BM_RenderRunFrame(benchmark::State& state) {
     fe->Present();
   }
   uint64_t allocations = 0;
-  const double cpu0 = ProcessCpuMs();
+  const double cpu0 = bench::ProcessCpuMs();
   for (auto _ : state) {
     const uint64_t before = bench::AllocationCount();
     bench::ArmAllocationTrap(true);
@@ -98,13 +80,13 @@ void BM_RenderRunFrame(benchmark::State& state) {
     allocations += bench::AllocationCount() - before;
     fe->Present();
   }
-  Report(state, ProcessCpuMs() - cpu0, allocations, fe->renderer().stats().drawCalls);
+  Report(state, bench::ProcessCpuMs() - cpu0, allocations, fe->renderer().stats().drawCalls);
   state.SetLabel(fe->glRenderer());
 }
 
 // The floor: a clear of the screen-sized framebuffer and the finish.
 void BM_ClearAndPresent(benchmark::State& state) {
-  platform::FrontEnd* fe = FrontEnd();
+  platform::FrontEnd* fe = bench::SharedOffscreenFrontEnd();
   if (!fe) {
     state.SkipWithError("no OpenGL ES 3 context");
     return;
@@ -114,14 +96,14 @@ void BM_ClearAndPresent(benchmark::State& state) {
   fe->Render(engine);
   fe->Present();
   uint64_t allocations = 0;
-  const double cpu0 = ProcessCpuMs();
+  const double cpu0 = bench::ProcessCpuMs();
   for (auto _ : state) {
     const uint64_t before = bench::AllocationCount();
     fe->Render(engine);
     allocations += bench::AllocationCount() - before;
     fe->Present();
   }
-  Report(state, ProcessCpuMs() - cpu0, allocations, fe->renderer().stats().drawCalls);
+  Report(state, bench::ProcessCpuMs() - cpu0, allocations, fe->renderer().stats().drawCalls);
 }
 
 // The engine's half of a frame: describing the run scene, and the headless

@@ -13,6 +13,7 @@
 
 #include "AllocationCounter.h"
 #include "core/GameManager.h"
+#include "BenchGl.h"
 #include "engine/Engine.h"
 #include "engine/PrefsStore.h"
 #include "engine/Scene.h"
@@ -137,21 +138,9 @@ void BM_StageClimbFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_StageClimbFrame)->Unit(benchmark::kMicrosecond)->Iterations(6000);
 
-platform::FrontEnd* StageFrontEnd() {
-  static std::unique_ptr<platform::FrontEnd> fe = [] {
-    setenv("LP_NUM_THREADS", "2", 0);
-    setenv("LIBGL_ALWAYS_SOFTWARE", "1", 0);
-    setenv("EGL_PLATFORM", "surfaceless", 0);
-    platform::FrontEndOptions o;
-    o.offscreen = true;
-    return platform::FrontEnd::Create(o);
-  }();
-  return fe.get();
-}
-
 // The dense frame drawn: its 888 x 500 target scaled to the screen.
 void BM_RenderDenseStageFrame(benchmark::State& state) {
-  platform::FrontEnd* fe = StageFrontEnd();
+  platform::FrontEnd* fe = bench::SharedOffscreenFrontEnd();
   if (!fe) {
     state.SkipWithError("no OpenGL ES 3 context");
     return;

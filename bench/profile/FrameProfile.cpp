@@ -33,6 +33,7 @@
 #include <memory>
 #include <string>
 
+#include "../BenchGl.h"
 #include "../FrameFilter.h"
 #include "../MallocCounter.h"
 #include "engine/Engine.h"
@@ -47,12 +48,6 @@
 namespace {
 
 using namespace nt;
-
-double ProcessCpuMs() {
-  timespec ts{};
-  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
-  return static_cast<double>(ts.tv_sec) * 1e3 + static_cast<double>(ts.tv_nsec) / 1e6;
-}
 
 int Usage() {
   std::fprintf(stderr,
@@ -94,13 +89,7 @@ int main(int argc, char** argv) {
   }
   if (frames < 1 || width < 1 || height < 1) return Usage();
 
-  // Before the first context: llvmpipe reads these once.
-  setenv("LP_NUM_THREADS", "2", 0);
-  setenv("LIBGL_ALWAYS_SOFTWARE", "1", 0);
-  setenv("EGL_PLATFORM", "surfaceless", 0);
-  platform::FrontEndOptions o;
-  o.offscreen = true;
-  std::unique_ptr<platform::FrontEnd> fe = platform::FrontEnd::Create(o);
+  std::unique_ptr<platform::FrontEnd> fe = bench::NewOffscreenFrontEnd();
   if (!fe) {
     std::fprintf(stderr, "nt_frame_profile: no OpenGL ES 3 context\n");
     return 1;
@@ -149,15 +138,15 @@ int main(int argc, char** argv) {
   double cpu = 0, wall = 0, stepCpu = 0;
   uint64_t mallocs = 0;
   for (int i = 0; i < frames; ++i) {
-    const double s0 = ProcessCpuMs();
+    const double s0 = bench::ProcessCpuMs();
     step();
-    stepCpu += ProcessCpuMs() - s0;
+    stepCpu += bench::ProcessCpuMs() - s0;
     const uint64_t m0 = bench::MallocCount();
-    const double c0 = ProcessCpuMs();
+    const double c0 = bench::ProcessCpuMs();
     const auto w0 = std::chrono::steady_clock::now();
     draw(true);
     wall += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - w0).count();
-    cpu += ProcessCpuMs() - c0;
+    cpu += bench::ProcessCpuMs() - c0;
     mallocs += bench::MallocCount() - m0;
     if (!dump.empty()) {
       platform::Image image;
