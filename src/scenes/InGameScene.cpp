@@ -230,17 +230,7 @@ struct InGame {
     camObject->AddComponent<CameraController>()->shakeObject = shake;
     camObject->AddComponent<CameraCurveController>();
 
-    // Draws nothing itself; copies the reduced-resolution picture onto the
-    // screen after everything else.
-    GameObject* back = s.CreateObject("Back Buffer Camera");
-    auto* backCam = back->AddComponent<Camera>();
-    backCam->cullingMask = 0;
-    backCam->clearColor = false;
-    backCam->depth = 1;
-    auto blit = std::make_shared<CommandBuffer>();
-    blit->name = "Blit to back buffer";
-    blit->AddBlit(assets.renderTextureInGame, nullptr);
-    backCam->AddCommandBuffer(CameraEvent::AfterEverything, blit);
+    GameObject* back = &kit::BackBufferCamera(s, assets.renderTextureInGame)->gameObject();
 
     // The player's quality step, chosen on the title, for the run's target.
     back->AddComponent<QualityController>()->renderTexture = assets.renderTextureInGame;

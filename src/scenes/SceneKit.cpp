@@ -103,6 +103,19 @@ MeshRenderer* Visual(GameObject* o, const std::shared_ptr<Mesh>& mesh, std::shar
   return r;
 }
 
+Camera* BackBufferCamera(Scene& s, std::shared_ptr<RenderTexture> picture) {
+  GameObject* back = s.CreateObject("Back Buffer Camera");
+  auto* cam = back->AddComponent<Camera>();
+  cam->cullingMask = 0;
+  cam->clearColor = false;
+  cam->depth = 1;
+  auto blit = std::make_shared<CommandBuffer>();
+  blit->name = "Blit to back buffer";
+  blit->AddBlit(std::move(picture), nullptr);
+  cam->AddCommandBuffer(CameraEvent::AfterEverything, blit);
+  return cam;
+}
+
 std::shared_ptr<Material> Flat(const Color& c) {
   auto m = GameAssets::Get().NewMaterial(shaders::kUnlitColor);
   m->SetColor(c);

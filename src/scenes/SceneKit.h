@@ -9,6 +9,7 @@
 #include "engine/AudioClip.h"
 #include "engine/AudioSource.h"
 #include "engine/Button.h"
+#include "engine/Camera.h"
 #include "engine/Canvas.h"
 #include "engine/FocusHighlight.h"
 #include "engine/GameObject.h"
@@ -58,6 +59,10 @@ ParticleSystem* Particles(Scene& s, GameObject* parent, std::string name, const 
 
 // A mesh drawn with a material, on `o`.
 MeshRenderer* Visual(GameObject* o, const std::shared_ptr<Mesh>& mesh, std::shared_ptr<Material> material);
+
+// A camera that draws nothing itself and, after every other camera, copies
+// `picture` (a reduced-resolution target) onto the screen.
+Camera* BackBufferCamera(Scene& s, std::shared_ptr<RenderTexture> picture);
 
 // An unlit material of one colour.
 std::shared_ptr<Material> Flat(const Color& c);

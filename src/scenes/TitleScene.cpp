@@ -137,16 +137,7 @@ struct TitleBuilder {
     cam->farClip = 60;
     cam->targetTexture = assets.renderTextureTitle;
 
-    // Copies the reduced-resolution picture onto the screen after everything.
-    GameObject* back = s.CreateObject("Back Buffer Camera");
-    auto* backCam = back->AddComponent<Camera>();
-    backCam->cullingMask = 0;
-    backCam->clearColor = false;
-    backCam->depth = 1;
-    auto blit = std::make_shared<CommandBuffer>();
-    blit->name = "Blit to back buffer";
-    blit->AddBlit(assets.renderTextureTitle, nullptr);
-    backCam->AddCommandBuffer(CameraEvent::AfterEverything, blit);
+    kit::BackBufferCamera(s, assets.renderTextureTitle);
   }
 
   void Backgrounds() {
