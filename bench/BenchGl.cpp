@@ -12,6 +12,7 @@ std::unique_ptr<platform::FrontEnd> NewOffscreenFrontEnd() {
   setenv("EGL_PLATFORM", "surfaceless", 0);
   platform::FrontEndOptions o;
   o.offscreen = true;
+  o.screenDepth = false;  // as the game's window
   return platform::FrontEnd::Create(o);
 }
 

@@ -14,6 +14,7 @@ void UiRenderer::Init() {
   bold_.Load(kBoldFontPath);
   vertices_.reserve(2048);
   indices_.reserve(3072);
+  runs_.reserve(64);
 }
 
 int UiRenderer::Render(const RenderFrame& frame, GlShaders& shaders, GpuCache& cache, GlStream& stream, int width,
@@ -28,6 +29,8 @@ int UiRenderer::Render(const RenderFrame& frame, GlShaders& shaders, GpuCache& c
   std::copy(std::begin(ortho), std::end(ortho), projection_);
   vertices_.clear();
   indices_.clear();
+  runs_.clear();
+  runStart_ = 0;
   for (const RenderFrame::UiElement& e : frame.ui) {
     if (e.kind == RenderFrame::UiElement::Kind::Image) {
       DrawImage(e);
@@ -35,33 +38,47 @@ int UiRenderer::Render(const RenderFrame& frame, GlShaders& shaders, GpuCache& c
       DrawText(e);
     }
   }
-  Flush();
+  Close();
+  DrawRuns();
   return drawn_;
 }
 
 void UiRenderer::Use(const Batch& batch) {
-  if (!indices_.empty() && batch == batch_) return;
-  Flush();
+  if (indices_.size() > runStart_ && batch == batch_) return;
+  Close();
   batch_ = batch;
 }
 
-void UiRenderer::Flush() {
-  if (indices_.empty()) return;
-  // A glow of no strength, or a fill that is not radial, draws with the
-  // program that leaves it out.
-  const bool extra = batch_.text ? batch_.glow.w > 0 : batch_.params.x > 0.5f;
-  const GlProgram& p = batch_.text ? (extra ? shaders_->uiText : shaders_->uiTextPlain)
-                                   : (extra ? shaders_->uiImageRadial : shaders_->uiImage);
-  glUseProgram(p.id);
-  glUniformMatrix4fv(p.uMvp, 1, GL_FALSE, projection_);
-  if (extra) glUniform4f(p.uParams, batch_.params.x, batch_.params.y, batch_.params.z, batch_.params.w);
-  if (extra && batch_.text) glUniform4f(p.uColor2, batch_.glow.x, batch_.glow.y, batch_.glow.z, batch_.glow.w);
-  glActiveTexture(GL_TEXTURE0 + kUnitMain);
-  glBindTexture(GL_TEXTURE_2D, batch_.atlas ? cache_->Texture(*batch_.atlas) : batch_.texture);
+void UiRenderer::Close() {
+  if (indices_.size() > runStart_) runs_.push_back({batch_, runStart_, indices_.size() - runStart_});
+  runStart_ = indices_.size();
+}
+
+void UiRenderer::DrawRuns() {
+  if (runs_.empty()) return;
+  // Refilling the stream between draws that read it would make the driver
+  // copy it aside each time.
   stream_->Upload(vertices_.data(), vertices_.size(), indices_.data(), indices_.size());
-  glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(indices_.size()), GL_UNSIGNED_INT, nullptr);
-  vertices_.clear();
-  indices_.clear();
+  GLuint current = 0;
+  for (const Run& run : runs_) {
+    const Batch& b = run.batch;
+    // A glow of no strength, or a fill that is not radial, draws with the
+    // program that leaves it out.
+    const bool extra = b.text ? b.glow.w > 0 : b.params.x > 0.5f;
+    const GlProgram& p = b.text ? (extra ? shaders_->uiText : shaders_->uiTextPlain)
+                                : (extra ? shaders_->uiImageRadial : shaders_->uiImage);
+    if (p.id != current) {
+      glUseProgram(p.id);
+      glUniformMatrix4fv(p.uMvp, 1, GL_FALSE, projection_);
+      current = p.id;
+    }
+    if (extra) glUniform4f(p.uParams, b.params.x, b.params.y, b.params.z, b.params.w);
+    if (extra && b.text) glUniform4f(p.uColor2, b.glow.x, b.glow.y, b.glow.z, b.glow.w);
+    glActiveTexture(GL_TEXTURE0 + kUnitMain);
+    glBindTexture(GL_TEXTURE_2D, b.atlas ? cache_->Texture(*b.atlas) : b.texture);
+    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(run.count), GL_UNSIGNED_INT,
+                   reinterpret_cast<const void*>(run.first * sizeof(uint32_t)));
+  }
 }
 
 void UiRenderer::DrawImage(const RenderFrame::UiElement& image) {

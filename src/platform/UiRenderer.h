@@ -50,10 +50,21 @@ class UiRenderer {
   void DrawText(const RenderFrame::UiElement& text);
   // Starts a batch unless the pending one has the same settings.
   void Use(const Batch& batch);
-  void Flush();
+  // Ends the pending batch's run of indices.
+  void Close();
+  // One upload for the whole interface, then a draw per run.
+  void DrawRuns();
+
+  // A batch's stretch of the frame's indices.
+  struct Run {
+    Batch batch;
+    size_t first = 0, count = 0;
+  };
 
   GlyphAtlas regular_, bold_;
   Batch batch_;
+  size_t runStart_ = 0;
+  std::vector<Run> runs_;
   std::vector<GlVertex> vertices_;
   std::vector<uint32_t> indices_;
   GlShaders* shaders_ = nullptr;
