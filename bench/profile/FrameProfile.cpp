@@ -15,6 +15,9 @@
 //   --warmup N       frames stepped and drawn before measuring (default 300)
 //   --frames N       measured frames (default 120)
 //   --without CLASS  draw each frame without one class (bench/FrameFilter.h)
+//   --pair CLASS     draw each measured frame twice, whole and without CLASS
+//                    (in turn first), and report what the class costs: a
+//                    pairing that the machine's noise cannot tell apart
 //   --no-steer       hold the device level instead of tilting left and right
 //                    every 90 frames (a run that meets a laser: the results)
 //   --classes        list the classes of the last frame
@@ -52,14 +55,14 @@ using namespace nt;
 int Usage() {
   std::fprintf(stderr,
                "usage: nt_frame_profile [--scene NAME] [--screen WxH] [--warmup N] [--frames N] [--without CLASS] "
-               "[--no-steer] [--classes] [--malloc-sites] [--dump DIR]\n");
+               "[--pair CLASS] [--no-steer] [--classes] [--malloc-sites] [--dump DIR]\n");
   return 2;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::string scene = "InGameDense", without, dump;
+  std::string scene = "InGameDense", without, dump, pair;
   int width = 888, height = 500, warmup = 300, frames = 120;
   bool listClasses = false, mallocSites = false, steer = true;
   for (int i = 1; i < argc; ++i) {
@@ -75,6 +78,8 @@ int main(int argc, char** argv) {
       frames = std::atoi(argv[++i]);
     } else if (a == "--without" && hasValue) {
       without = argv[++i];
+    } else if (a == "--pair" && hasValue) {
+      pair = argv[++i];
     } else if (a == "--no-steer") {
       steer = false;
     } else if (a == "--classes") {
@@ -136,11 +141,27 @@ int main(int argc, char** argv) {
   CALLGRIND_START_INSTRUMENTATION;
   CALLGRIND_ZERO_STATS;
   double cpu = 0, wall = 0, stepCpu = 0;
+  double paired[2] = {0, 0};  // whole, without the class
   uint64_t mallocs = 0;
   for (int i = 0; i < frames; ++i) {
     const double s0 = bench::ProcessCpuMs();
     step();
     stepCpu += bench::ProcessCpuMs() - s0;
+    if (!pair.empty()) {
+      for (int k = 0; k < 2; ++k) {
+        const int part = (i + k) % 2;
+        const double c0 = bench::ProcessCpuMs();
+        if (part) {
+          bench::FrameFilter::Copy(engine.DescribeFrame(), pair, filtered);
+          fe->renderer().Render(filtered);
+        } else {
+          fe->renderer().Render(engine.DescribeFrame());
+        }
+        glFinish();
+        paired[part] += bench::ProcessCpuMs() - c0;
+      }
+      continue;
+    }
     const uint64_t m0 = bench::MallocCount();
     const double c0 = bench::ProcessCpuMs();
     const auto w0 = std::chrono::steady_clock::now();
@@ -163,6 +184,13 @@ int main(int argc, char** argv) {
   bench::RecordMallocSites(false);
 
   const double n = frames;
+  if (!pair.empty()) {
+    std::printf("cpu_ms_per_frame whole %.3f without %.3f class %s costs %.3f (%.1f %%)\n", paired[0] / n,
+                paired[1] / n, pair.c_str(), (paired[0] - paired[1]) / n,
+                100.0 * (paired[0] - paired[1]) / (paired[0] > 0 ? paired[0] : 1));
+    PrefsStore::SetActive(nullptr);
+    return 0;
+  }
   std::printf("step_cpu_ms_per_frame %.3f\n", stepCpu / n);
   std::printf("scene %s, screen %dx%d, %d frames after %d%s%s\n", scene.c_str(), width, height, frames, warmup,
               without.empty() ? "" : ", without ", without.c_str());
