@@ -4,8 +4,12 @@
 #include <dlfcn.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
 
 #include "engine/AudioClip.h"
 #include "engine/Log.h"
@@ -48,13 +52,78 @@ void QuietLibraryChatter() {
 #endif
 }
 
+// Whether any configuration file OpenAL Soft reads on Linux names backends.
+bool ConfigFilesNameDrivers() {
+  std::vector<std::string> files = {"/etc/openal/alsoft.conf"};
+  const char* dirs = std::getenv("XDG_CONFIG_DIRS");
+  std::stringstream list(dirs && *dirs ? dirs : "/etc/xdg");
+  for (std::string dir; std::getline(list, dir, ':');) {
+    if (!dir.empty()) files.push_back(dir + "/alsoft.conf");
+  }
+  if (const char* home = std::getenv("HOME")) files.push_back(std::string(home) + "/.alsoftrc");
+  if (const char* config = std::getenv("XDG_CONFIG_HOME"); config && *config) {
+    files.push_back(std::string(config) + "/alsoft.conf");
+  } else if (const char* home = std::getenv("HOME")) {
+    files.push_back(std::string(home) + "/.config/alsoft.conf");
+  }
+  if (const char* extra = std::getenv("ALSOFT_CONF")) files.push_back(extra);
+  for (const std::string& f : files) {
+    std::ifstream in(f);
+    if (!in) continue;
+    std::stringstream text;
+    text << in.rdbuf();
+    if (AlsoftConfigNamesDrivers(text.str())) return true;
+  }
+  return false;
+}
+
+// OpenAL Soft tries JACK first, which loads libjack and with it Berkeley DB
+// (2 to 3 MB resident for the whole run) even where no JACK server runs and
+// the library goes on to PulseAudio or ALSA. Unless the player chose the
+// backends (ALSOFT_DRIVERS, or "drivers" in a configuration file, which the
+// variable would override), JACK is left out; ALSOFT_DRIVERS=jack brings it
+// back. Like the log level, read at the first device call.
+void SkipJackUnlessChosen() {
+  static bool done = false;
+  if (done) return;
+  done = true;
+  if (std::getenv("ALSOFT_DRIVERS") || ConfigFilesNameDrivers()) return;
+  setenv("ALSOFT_DRIVERS", "-jack", 0);
+}
+
 constexpr float kFirstLook = 1.0f;  // seconds after a loss
 constexpr float kLongestWait = 30.0f;
 
 }  // namespace
 
+bool AlsoftConfigNamesDrivers(std::string_view text) {
+  size_t at = 0;
+  while (at < text.size()) {
+    size_t end = text.find('\n', at);
+    if (end == std::string_view::npos) end = text.size();
+    std::string_view line = text.substr(at, end - at);
+    at = end + 1;
+    size_t i = 0;
+    while (i < line.size() && std::isspace(static_cast<unsigned char>(line[i]))) ++i;
+    line.remove_prefix(i);
+    constexpr std::string_view kKey = "drivers";
+    if (line.size() < kKey.size()) continue;
+    bool key = true;
+    for (size_t k = 0; k < kKey.size(); ++k) {
+      key &= std::tolower(static_cast<unsigned char>(line[k])) == kKey[k];
+    }
+    if (!key) continue;
+    line.remove_prefix(kKey.size());
+    i = 0;
+    while (i < line.size() && (line[i] == ' ' || line[i] == '\t')) ++i;
+    if (i < line.size() && line[i] == '=') return true;
+  }
+  return false;
+}
+
 std::unique_ptr<OpenALAudio> OpenALAudio::Open(DeviceOpener opener) {
   QuietLibraryChatter();
+  SkipJackUnlessChosen();
   if (!opener) opener = [] { return alcOpenDevice(nullptr); };
   std::unique_ptr<OpenALAudio> audio(new OpenALAudio(std::move(opener)));
   if (!audio->Connect()) {

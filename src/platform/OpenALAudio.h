@@ -22,11 +22,16 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <string_view>
 #include <vector>
 
 #include "engine/AudioBackend.h"
 
 namespace nt::platform {
+
+// Whether the text of an OpenAL Soft configuration file sets "drivers" (the
+// backends to try): a player's choice the game then leaves alone.
+bool AlsoftConfigNamesDrivers(std::string_view text);
 
 class OpenALAudio final : public AudioBackend {
  public:

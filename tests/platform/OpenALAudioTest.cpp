@@ -356,5 +356,26 @@ TEST(OpenALDisconnectTest, ADisconnectedDeviceIsLetGoAndLookedForAgain) {
   GlobalLog().RemoveSink(capture.get());
 }
 
+// The game leaves OpenAL Soft's JACK backend out only where the player named
+// no backends: a misread file would override a player's choice.
+TEST(AlsoftConfigTest, NamesDriversOnlyWhereAnUncommentedLineSetsThem) {
+  const struct {
+    const char* text;
+    bool names;
+  } cases[] = {
+      {"", false},
+      {"#drivers =\n", false},
+      {"# drivers = pulse\n[general]\n#drivers = alsa\n", false},
+      {"[general]\ndrivers = pulse,alsa\n", true},
+      {"  drivers=jack", true},
+      {"\tDrivers\t= -oss\n", true},
+      {"drivers =\n", true},
+      {"[jack]\nspawn-server = false\n", false},
+      {"drivers-extra = 1\n", false},
+      {"periods = 3\r\ndrivers = alsa\r\n", true},
+  };
+  for (const auto& c : cases) EXPECT_EQ(AlsoftConfigNamesDrivers(c.text), c.names) << c.text;
+}
+
 }  // namespace
 }  // namespace nt::platform
