@@ -1,5 +1,6 @@
 #pragma once
-// Small wrappers over libcrypto for the encrypted preference entries:
+// Small wrappers over a crypto library (Mbed TLS, or OpenSSL's libcrypto
+// where no static Mbed TLS is installed) for the encrypted preference entries:
 // AES-256-CBC with PKCS#7 padding, PBKDF2-HMAC-SHA1 and standard Base64.
 // Every call reports failure through its return value; nothing throws.
 

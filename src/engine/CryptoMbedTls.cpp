@@ -1,8 +1,10 @@
 #include "engine/Crypto.h"
 
-// The browser build's AES and PBKDF2: Mbed TLS, small enough for a page and
+// The browser build's AES and PBKDF2, and the desktop's where Mbed TLS's
+// static library is installed: Mbed TLS, small enough for a page and
 // synchronous, as the store's calls are (the browser's own Web Crypto only
-// answers later). The bytes are the same as the desktop's OpenSSL backend.
+// answers later), and a few pages of a desktop run where OpenSSL's libcrypto
+// maps megabytes. The bytes are the same as the OpenSSL backend's.
 
 #include <mbedtls/cipher.h>
 #include <mbedtls/md.h>
