@@ -30,7 +30,7 @@ void BuildBootScene(Scene& s, bool loadingLabel) {
 
   if (!loadingLabel) return;
   // A soft chord breathing with the label, fading into the title's music.
-  kit::Sound(s, o, "BGMBoot", GameSounds::Get().bgmBoot, 0.45f, false)->playOnAwake = true;
+  kit::Sound(s, o, "BGMBoot", GameSounds::Get().bgmBoot(), 0.45f, false)->playOnAwake = true;
   Canvas* canvas = kit::NewCanvas(s, "Canvas", 0);
   GameObject* label = kit::UIElement(s, &canvas->gameObject(), "LoadingText", {0, -380}, {900, 100});
   kit::AddText(label, "LOADING", 56, {0, 1, 1, 0});

@@ -699,14 +699,33 @@ GameSounds::GameSounds()
       seChangeColor(MakeChangeColor()),
       seVacuum(MakeVacuum()),
       seCharged(MakeRiser("seCharged", 0.9f, 150, false)),
-      bgmTitle(MakeBgmTitle()),
-      seTitleStart(MakeTitleStart()),
-      seTitleCharge(MakeRiser("seTitleCharge", 1.5f, 200, true)),
-      seBinaryBreak(MakeBinaryBreak()),
-      seTitleTap(MakeClick("seTitleTap", 1100, 0.01f, 0.15f, 0x5EED0C)),
-      seTitleNoise(MakeTitleNoise()),
-      bgmBoot(MakeBoot()),
       seReviveCharge(MakeReviveCharge()) {}
+
+namespace {
+
+template <class Make>
+std::shared_ptr<AudioClip> Held(std::weak_ptr<AudioClip>& slot, Make&& make) {
+  std::shared_ptr<AudioClip> clip = slot.lock();
+  if (!clip) {
+    clip = make();
+    slot = clip;
+  }
+  return clip;
+}
+
+}  // namespace
+
+std::shared_ptr<AudioClip> GameSounds::bgmTitle() { return Held(bgmTitle_, MakeBgmTitle); }
+std::shared_ptr<AudioClip> GameSounds::seTitleStart() { return Held(seTitleStart_, MakeTitleStart); }
+std::shared_ptr<AudioClip> GameSounds::seTitleCharge() {
+  return Held(seTitleCharge_, [] { return MakeRiser("seTitleCharge", 1.5f, 200, true); });
+}
+std::shared_ptr<AudioClip> GameSounds::seBinaryBreak() { return Held(seBinaryBreak_, MakeBinaryBreak); }
+std::shared_ptr<AudioClip> GameSounds::seTitleTap() {
+  return Held(seTitleTap_, [] { return MakeClick("seTitleTap", 1100, 0.01f, 0.15f, 0x5EED0C); });
+}
+std::shared_ptr<AudioClip> GameSounds::seTitleNoise() { return Held(seTitleNoise_, MakeTitleNoise); }
+std::shared_ptr<AudioClip> GameSounds::bgmBoot() { return Held(bgmBoot_, MakeBoot); }
 
 GameSounds& GameSounds::Get() {
   static GameSounds sounds;

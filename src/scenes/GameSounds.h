@@ -1,7 +1,6 @@
 #pragma once
-// The game's music and sound effects, synthesised in code: 44100 Hz mono,
-// 16-bit. Get() makes them once per process on first use (about a tenth of a
-// second) and shares them; the same code always makes the same samples.
+// The game's music and sound effects, synthesised in code (the same samples
+// every time): 44100 Hz mono, 16-bit.
 //
 // 44.1 kHz because the devices play at 44.1 or 48 kHz: a clip at half that
 // rate, stretched by the mixer's resampler, leaves mirror images of its
@@ -11,6 +10,12 @@
 // Loops (bgmInGame, seWarp, bgmTitle, seTitleNoise) are rendered round a
 // circle, so their last sample runs on into their first without a click; the
 // rest start and end in silence.
+//
+// The run's clips live for the process: a run starts again often and must
+// not wait for its music. The title's and the boot's are made when a scene
+// builder asks for them and live while something holds them (a scene's
+// sources): a run does not carry the title's music (1.7 MB with the boot's),
+// and a title built again makes them again while it is built (70 ms).
 
 #include <memory>
 
@@ -21,7 +26,7 @@ namespace nt::game {
 class GameSounds {
  public:
   static GameSounds& Get();
-  // Synthesises every clip; Get() keeps one of these for the process.
+  // Synthesises the run's clips; Get() keeps one of these for the process.
   GameSounds();
 
   // --- the run ---
@@ -37,23 +42,29 @@ class GameSounds {
   std::shared_ptr<AudioClip> seChangeColor;  // chime of a new colour stage
   std::shared_ptr<AudioClip> seVacuum;       // whoosh that sucks a broken gem in
   std::shared_ptr<AudioClip> seCharged;      // rising charge before the stage chime
-  // --- the title ---
-  std::shared_ptr<AudioClip> bgmTitle;       // loop: calm pads and arpeggio, 4 bars at 90 bpm
-  std::shared_ptr<AudioClip> seTitleStart;   // power-up of the start button
-  std::shared_ptr<AudioClip> seTitleCharge;  // long rising charge
-  std::shared_ptr<AudioClip> seBinaryBreak;  // digital crunch of a particle striking the sphere
-  std::shared_ptr<AudioClip> seTitleTap;     // soft click of the title's buttons
-  std::shared_ptr<AudioClip> seTitleNoise;   // loop: electric buzz under the logo's glow
-  // --- the boot ---
-  // A soft chord that swells in with the loading label's pulse and fades
-  // into the title's music, 5.2 s.
-  std::shared_ptr<AudioClip> bgmBoot;
   // --- the revive ---
   // A steady tone 3.5 s long: the revive raises its pitch from 0 to 2 while
   // it charges, so it sounds as a rise and does not run out during the hold.
   std::shared_ptr<AudioClip> seReviveCharge;
 
+  // --- the title (made on asking, see above) ---
+  std::shared_ptr<AudioClip> bgmTitle();       // loop: calm pads and arpeggio, 4 bars at 90 bpm
+  std::shared_ptr<AudioClip> seTitleStart();   // power-up of the start button
+  std::shared_ptr<AudioClip> seTitleCharge();  // long rising charge
+  std::shared_ptr<AudioClip> seBinaryBreak();  // digital crunch of a particle striking the sphere
+  std::shared_ptr<AudioClip> seTitleTap();     // soft click of the title's buttons
+  std::shared_ptr<AudioClip> seTitleNoise();   // loop: electric buzz under the logo's glow
+  // --- the boot (likewise) ---
+  // A soft chord that swells in with the loading label's pulse and fades
+  // into the title's music, 5.2 s.
+  std::shared_ptr<AudioClip> bgmBoot();
+
   static constexpr int kSampleRate = 44100;
+
+ private:
+  // Scene builders run on the main thread only: no lock.
+  std::weak_ptr<AudioClip> bgmTitle_, seTitleStart_, seTitleCharge_, seBinaryBreak_, seTitleTap_, seTitleNoise_,
+      bgmBoot_;
 };
 
 }  // namespace nt::game

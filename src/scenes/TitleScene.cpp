@@ -119,13 +119,13 @@ struct TitleBuilder {
   void Sounds() {
     GameObject* o = s.CreateObject("TitleAudio");
     // A calm loop under everything, well below the run's music.
-    kit::Sound(s, o, "BGMTitle", snd.bgmTitle, 0.4f, true)->playOnAwake = true;
+    kit::Sound(s, o, "BGMTitle", snd.bgmTitle(), 0.4f, true)->playOnAwake = true;
     // The buzz plays all the time; the title flow opens it to 0.5 while the
     // logo flashes or shines, and closes it to 0 otherwise.
-    AudioSource* noise = kit::Sound(s, o, "SENoise", snd.seTitleNoise, 0, true);
+    AudioSource* noise = kit::Sound(s, o, "SENoise", snd.seTitleNoise(), 0, true);
     noise->playOnAwake = true;
     manager->SENoise = noise;
-    tap = kit::Sound(s, o, "SETap", snd.seTitleTap, 0.7f, false);
+    tap = kit::Sound(s, o, "SETap", snd.seTitleTap(), 0.7f, false);
     manager->SETap = tap;
   }
 
@@ -221,7 +221,7 @@ struct TitleBuilder {
   // sphere's shell.
   void Strikes() {
     GameObject* audio = s.Find("TitleAudio");
-    AudioSource* strike = kit::Sound(s, audio, "SEBinaryBreak", snd.seBinaryBreak, 0.55f, false);
+    AudioSource* strike = kit::Sound(s, audio, "SEBinaryBreak", snd.seBinaryBreak(), 0.55f, false);
     const Vec3 emitters[2] = {{-3.6f, 1.9f, 7.5f}, {3.4f, 1.5f, 6.5f}};
     for (int i = 0; i < 2; ++i) {
       GameObject* o = s.CreateObject(fmt::format("TitleParticle{}", i));

@@ -11,36 +11,46 @@
 namespace nt::game {
 namespace {
 
+// The run's clips are fields; the title's and the boot's are made on asking.
+template <std::shared_ptr<AudioClip> GameSounds::*M>
+std::shared_ptr<AudioClip> Field(GameSounds& g) {
+  return g.*M;
+}
+template <std::shared_ptr<AudioClip> (GameSounds::*M)()>
+std::shared_ptr<AudioClip> Asked(GameSounds& g) {
+  return (g.*M)();
+}
+
 struct ClipCase {
   const char* field;
-  std::shared_ptr<AudioClip> GameSounds::*member;
+  std::shared_ptr<AudioClip> (*get)(GameSounds&);
   bool loop;
   float minSeconds;
   float maxSeconds;
 };
 
 const ClipCase kClips[] = {
-    {"bgmInGame", &GameSounds::bgmInGame, true, 4.0f, 20.0f},
-    {"seBreak", &GameSounds::seBreak, false, 0.1f, 1.0f},
-    {"seWarp", &GameSounds::seWarp, true, 0.5f, 5.0f},
-    {"seAction", &GameSounds::seAction, false, 0.05f, 1.0f},
-    {"seAction2", &GameSounds::seAction2, false, 0.05f, 1.0f},
-    {"seActionBoost", &GameSounds::seActionBoost, false, 0.1f, 1.5f},
-    {"seTap", &GameSounds::seTap, false, 0.02f, 0.2f},
-    {"seHit", &GameSounds::seHit, false, 0.1f, 1.5f},
-    {"seHit2", &GameSounds::seHit2, false, 0.1f, 1.5f},
-    {"seChangeColor", &GameSounds::seChangeColor, false, 0.3f, 3.0f},
-    {"seVacuum", &GameSounds::seVacuum, false, 0.1f, 1.5f},
-    {"seCharged", &GameSounds::seCharged, false, 0.3f, 2.0f},
-    {"bgmTitle", &GameSounds::bgmTitle, true, 4.0f, 20.0f},
-    {"seTitleStart", &GameSounds::seTitleStart, false, 0.3f, 3.0f},
-    {"seTitleCharge", &GameSounds::seTitleCharge, false, 0.3f, 3.0f},
-    {"seBinaryBreak", &GameSounds::seBinaryBreak, false, 0.05f, 1.0f},
-    {"seTitleTap", &GameSounds::seTitleTap, false, 0.02f, 0.2f},
-    {"seTitleNoise", &GameSounds::seTitleNoise, true, 0.5f, 5.0f},
-    {"bgmBoot", &GameSounds::bgmBoot, false, 5.0f, 6.0f},
+    {"bgmInGame", Field<&GameSounds::bgmInGame>, true, 4.0f, 20.0f},
+    {"seBreak", Field<&GameSounds::seBreak>, false, 0.1f, 1.0f},
+    {"seWarp", Field<&GameSounds::seWarp>, true, 0.5f, 5.0f},
+    {"seAction", Field<&GameSounds::seAction>, false, 0.05f, 1.0f},
+    {"seAction2", Field<&GameSounds::seAction2>, false, 0.05f, 1.0f},
+    {"seActionBoost", Field<&GameSounds::seActionBoost>, false, 0.1f, 1.5f},
+    {"seTap", Field<&GameSounds::seTap>, false, 0.02f, 0.2f},
+    {"seHit", Field<&GameSounds::seHit>, false, 0.1f, 1.5f},
+    {"seHit2", Field<&GameSounds::seHit2>, false, 0.1f, 1.5f},
+    {"seChangeColor", Field<&GameSounds::seChangeColor>, false, 0.3f, 3.0f},
+    {"seVacuum", Field<&GameSounds::seVacuum>, false, 0.1f, 1.5f},
+    {"seCharged", Field<&GameSounds::seCharged>, false, 0.3f, 2.0f},
+    {"bgmTitle", Asked<&GameSounds::bgmTitle>, true, 4.0f, 20.0f},
+    {"seTitleStart", Asked<&GameSounds::seTitleStart>, false, 0.3f, 3.0f},
+    {"seTitleCharge", Asked<&GameSounds::seTitleCharge>, false, 0.3f, 3.0f},
+    {"seBinaryBreak", Asked<&GameSounds::seBinaryBreak>, false, 0.05f, 1.0f},
+    {"seTitleTap", Asked<&GameSounds::seTitleTap>, false, 0.02f, 0.2f},
+    {"seTitleNoise", Asked<&GameSounds::seTitleNoise>, true, 0.5f, 5.0f},
+    {"bgmBoot", Asked<&GameSounds::bgmBoot>, false, 5.0f, 6.0f},
     // Charged at pitch 0 to 2 over 1.33 s and held 1 s at 2: about 3.3 s of clip.
-    {"seReviveCharge", &GameSounds::seReviveCharge, false, 3.3f, 6.0f},
+    {"seReviveCharge", Field<&GameSounds::seReviveCharge>, false, 3.3f, 6.0f},
 };
 
 double Rms(const std::vector<int16_t>& s) {
@@ -68,10 +78,10 @@ int Bend(const std::vector<int16_t>& s, long i) {
 }
 
 TEST(GameSoundsTest, EveryClipIsAudibleUnclippedAndOfItsLength) {
-  const GameSounds& g = GameSounds::Get();
+  GameSounds& g = GameSounds::Get();
   for (const ClipCase& c : kClips) {
     SCOPED_TRACE(c.field);
-    const std::shared_ptr<AudioClip>& clip = g.*c.member;
+    const std::shared_ptr<AudioClip> clip = c.get(g);
     ASSERT_TRUE(clip);
     EXPECT_EQ(clip->name, c.field);
     EXPECT_EQ(clip->sampleRate, 44100);
@@ -86,11 +96,12 @@ TEST(GameSoundsTest, EveryClipIsAudibleUnclippedAndOfItsLength) {
 }
 
 TEST(GameSoundsTest, OneShotsStartAndEndInSilence) {
-  const GameSounds& g = GameSounds::Get();
+  GameSounds& g = GameSounds::Get();
   for (const ClipCase& c : kClips) {
     if (c.loop) continue;
     SCOPED_TRACE(c.field);
-    const std::vector<int16_t>& s = (g.*c.member)->samples;
+    const std::shared_ptr<AudioClip> clip = c.get(g);
+    const std::vector<int16_t>& s = clip->samples;
     // A sound that starts or stops on a loud sample clicks.
     EXPECT_LE(std::abs(s.front()), 330);
     EXPECT_LE(std::abs(s.back()), 330);
@@ -98,11 +109,12 @@ TEST(GameSoundsTest, OneShotsStartAndEndInSilence) {
 }
 
 TEST(GameSoundsTest, LoopsJoinWithoutAClick) {
-  const GameSounds& g = GameSounds::Get();
+  GameSounds& g = GameSounds::Get();
   for (const ClipCase& c : kClips) {
     if (!c.loop) continue;
     SCOPED_TRACE(c.field);
-    const std::vector<int16_t>& s = (g.*c.member)->samples;
+    const std::shared_ptr<AudioClip> clip = c.get(g);
+    const std::vector<int16_t>& s = clip->samples;
     int seam = std::abs(s.front() - s.back());
     EXPECT_LE(seam, SharpStep(s));
     // Nor does it bend the wave more sharply than the samples right around it.
@@ -116,18 +128,18 @@ TEST(GameSoundsTest, LoopsJoinWithoutAClick) {
 }
 
 TEST(GameSoundsTest, MusicLoopsLastWholeBars) {
-  const GameSounds& g = GameSounds::Get();
+  GameSounds& g = GameSounds::Get();
   // 126 bpm: 21000 samples a beat; 90 bpm: 29400. Four bars of four beats.
   EXPECT_EQ(g.bgmInGame->samples.size(), 16u * 21000u);
-  EXPECT_EQ(g.bgmTitle->samples.size(), 16u * 29400u);
+  EXPECT_EQ(g.bgmTitle()->samples.size(), 16u * 29400u);
 }
 
 TEST(GameSoundsTest, SynthesisIsDeterministicAndMadeOncePerProcess) {
   GameSounds fresh;
-  const GameSounds& shared = GameSounds::Get();
+  GameSounds& shared = GameSounds::Get();
   for (const ClipCase& c : kClips) {
     SCOPED_TRACE(c.field);
-    EXPECT_EQ((fresh.*c.member)->samples, (shared.*c.member)->samples);
+    EXPECT_EQ(c.get(fresh)->samples, c.get(shared)->samples);
   }
   EXPECT_EQ(&GameSounds::Get(), &shared);
   EXPECT_EQ(GameSounds::Get().seTap.get(), shared.seTap.get());
@@ -135,12 +147,33 @@ TEST(GameSoundsTest, SynthesisIsDeterministicAndMadeOncePerProcess) {
 
 TEST(GameSoundsTest, ClipsSoundDifferent) {
   // A copy-paste slip would hand two fields the same sound.
-  const GameSounds& g = GameSounds::Get();
+  GameSounds& g = GameSounds::Get();
+  std::vector<std::shared_ptr<AudioClip>> clips;
+  for (const ClipCase& c : kClips) clips.push_back(c.get(g));
   for (size_t i = 0; i < std::size(kClips); ++i) {
     for (size_t j = i + 1; j < std::size(kClips); ++j) {
-      EXPECT_NE((g.*kClips[i].member)->samples, (g.*kClips[j].member)->samples)
+      EXPECT_NE(clips[i]->samples, clips[j]->samples)
           << kClips[i].field << " and " << kClips[j].field;
     }
+  }
+}
+
+// A scene's sources hold the title's and the boot's clips: while one does,
+// asking again gives the same clip; once none does, the clip is gone (a run
+// does not carry it) and asking makes it again, sample for sample.
+TEST(GameSoundsTest, TitleAndBootClipsLiveWhileHeldAndComeBackTheSame) {
+  GameSounds& g = GameSounds::Get();
+  for (auto get : {Asked<&GameSounds::bgmTitle>, Asked<&GameSounds::seTitleStart>, Asked<&GameSounds::seTitleCharge>,
+                   Asked<&GameSounds::seBinaryBreak>, Asked<&GameSounds::seTitleTap>,
+                   Asked<&GameSounds::seTitleNoise>, Asked<&GameSounds::bgmBoot>}) {
+    std::shared_ptr<AudioClip> held = get(g);
+    SCOPED_TRACE(held->name);
+    EXPECT_EQ(get(g).get(), held.get());
+    const std::vector<int16_t> samples = held->samples;
+    std::weak_ptr<AudioClip> gone = held;
+    held.reset();
+    EXPECT_TRUE(gone.expired());
+    EXPECT_EQ(get(g)->samples, samples);
   }
 }
 
