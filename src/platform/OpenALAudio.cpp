@@ -52,6 +52,7 @@ void QuietLibraryChatter() {
 #endif
 }
 
+#ifndef __EMSCRIPTEN__  // a page's OpenAL has neither JACK nor configuration files
 // Whether any configuration file OpenAL Soft reads on Linux names backends.
 bool ConfigFilesNameDrivers() {
   std::vector<std::string> files = {"/etc/openal/alsoft.conf"};
@@ -77,9 +78,9 @@ bool ConfigFilesNameDrivers() {
   return false;
 }
 
-// OpenAL Soft tries JACK first, which loads libjack and with it Berkeley DB
-// (2 to 3 MB resident for the whole run) even where no JACK server runs and
-// the library goes on to PulseAudio or ALSA. Unless the player chose the
+// Looking for a backend, OpenAL Soft tries JACK, which loads libjack and with
+// it Berkeley DB (2 to 3 MB resident for the whole run) even where no JACK
+// server runs and it goes on to PulseAudio or ALSA. Unless the player chose the
 // backends (ALSOFT_DRIVERS, or "drivers" in a configuration file, which the
 // variable would override), JACK is left out; ALSOFT_DRIVERS=jack brings it
 // back. Like the log level, read at the first device call.
@@ -90,6 +91,7 @@ void SkipJackUnlessChosen() {
   if (std::getenv("ALSOFT_DRIVERS") || ConfigFilesNameDrivers()) return;
   setenv("ALSOFT_DRIVERS", "-jack", 0);
 }
+#endif
 
 constexpr float kFirstLook = 1.0f;  // seconds after a loss
 constexpr float kLongestWait = 30.0f;
@@ -123,7 +125,9 @@ bool AlsoftConfigNamesDrivers(std::string_view text) {
 
 std::unique_ptr<OpenALAudio> OpenALAudio::Open(DeviceOpener opener) {
   QuietLibraryChatter();
+#ifndef __EMSCRIPTEN__
   SkipJackUnlessChosen();
+#endif
   if (!opener) opener = [] { return alcOpenDevice(nullptr); };
   std::unique_ptr<OpenALAudio> audio(new OpenALAudio(std::move(opener)));
   if (!audio->Connect()) {
