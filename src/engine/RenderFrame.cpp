@@ -16,6 +16,8 @@ void RenderFrame::Clear() {
   fallback = nullptr;
   screenReached = false;
   shaders = nullptr;
+  sceneShaders = nullptr;
+  sceneShadersVersion = 0;
   meshes = nullptr;
 }
 

@@ -152,6 +152,12 @@ class RenderFrame {
   const std::shared_ptr<RenderTexture>* fallback = nullptr;
   bool screenReached = false;  // a camera or a blit drew to the screen
   const ShaderRegistry* shaders = nullptr;
+  // The registered shaders the scene's mesh renderers name, active or not,
+  // and a number that changes when that set does: a backend builds their
+  // programs as the scene starts and may let the others' go (a scene that
+  // is gone). Null (a frame made by hand): every registered shader.
+  const std::vector<const ShaderSource*>* sceneShaders = nullptr;
+  uint64_t sceneShadersVersion = 0;
   const MeshRegistry* meshes = nullptr;
   int64_t frameCount = 0;
 

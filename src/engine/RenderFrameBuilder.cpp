@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cmath>
 #include <span>
 
@@ -25,6 +26,14 @@
 namespace nt {
 
 namespace {
+
+// Numbers of the scene's shader sets, never repeated in the process: a
+// renderer that outlives a builder (or sees another at the same address)
+// never takes a new set for the one it built.
+uint64_t NextSetVersion() {
+  static std::atomic<uint64_t> next{0};
+  return ++next;
+}
 
 const int kGlowColor = PropertyId("_GlowColor");
 const int kGlowOuter = PropertyId("_GlowOuter");
@@ -63,7 +72,7 @@ void StableSort(std::vector<T>& v, Less less) {
 
 }  // namespace
 
-RenderFrameBuilder::RenderFrameBuilder() {
+RenderFrameBuilder::RenderFrameBuilder() : sceneShadersVersion_(NextSetVersion()) {
   allCameras_.reserve(8);
   allMeshRenderers_.reserve(256);
   allLineRenderers_.reserve(64);
@@ -90,9 +99,22 @@ void RenderFrameBuilder::Build(const Scene* scene, const Screen& screen, const S
   particleSystems_.clear();
   canvases_.clear();
   items_.clear();
-  if (!scene) return;
+  if (!scene) {
+    // No scene names a shader.
+    if (!sceneShaders_.empty()) {
+      sceneShaders_.clear();
+      sceneShadersVersion_ = NextSetVersion();
+    }
+    shadersComponentsVersion_ = 0;
+    out.sceneShaders = &sceneShaders_;
+    out.sceneShadersVersion = sceneShadersVersion_;
+    return;
+  }
 
   Collect(*scene);
+  NoteSceneShaders(shaders);
+  out.sceneShaders = &sceneShaders_;
+  out.sceneShadersVersion = sceneShadersVersion_;
   KeepActive(allCameras_, cameras_);
   std::erase_if(cameras_, [](Camera* c) { return !c->enabled(); });
   StableSort(cameras_, [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
@@ -130,6 +152,28 @@ void RenderFrameBuilder::Collect(const Scene& scene) {
   scene.FindComponentsIncludingInactive(allLineRenderers_);
   scene.FindComponentsIncludingInactive(allParticleSystems_);
   scene.FindComponentsIncludingInactive(allCanvases_);
+}
+
+void RenderFrameBuilder::NoteSceneShaders(const ShaderRegistry& shaders) {
+  if (shadersComponentsVersion_ == componentsVersion_ && shadersRegistry_ == &shaders &&
+      shadersRegistryVersion_ == shaders.version()) {
+    return;
+  }
+  shadersComponentsVersion_ = componentsVersion_;
+  shadersRegistry_ = &shaders;
+  shadersRegistryVersion_ = shaders.version();
+  shadersScratch_.clear();
+  for (const MeshRenderer* r : allMeshRenderers_) {
+    const Material* m = r->sharedMaterial().get();
+    const ShaderSource* s = m ? shaders.Find(m->shader) : nullptr;
+    if (s && std::find(shadersScratch_.begin(), shadersScratch_.end(), s) == shadersScratch_.end()) {
+      shadersScratch_.push_back(s);
+    }
+  }
+  if (shadersScratch_ != sceneShaders_) {
+    sceneShaders_.swap(shadersScratch_);
+    sceneShadersVersion_ = NextSetVersion();
+  }
 }
 
 void RenderFrameBuilder::GatherDraws(const ShaderRegistry& shaders) {

@@ -41,6 +41,7 @@ class RenderFrameBuilder {
     int order;
   };
 
+  void NoteSceneShaders(const ShaderRegistry& shaders);
   void GatherDraws(const ShaderRegistry& shaders);
   void DescribeCamera(const Camera& camera, RenderFrame& out);
   void DescribeParticles(const ParticleSystem& ps, RenderFrame& out);
@@ -55,6 +56,12 @@ class RenderFrameBuilder {
   std::vector<LineRenderer*> allLineRenderers_;
   std::vector<ParticleSystem*> allParticleSystems_;
   std::vector<Canvas*> allCanvases_;
+  // The registered shaders those mesh renderers name, as of the versions below.
+  std::vector<const ShaderSource*> sceneShaders_, shadersScratch_;
+  uint64_t sceneShadersVersion_;
+  uint64_t shadersComponentsVersion_ = 0;
+  const ShaderRegistry* shadersRegistry_ = nullptr;
+  uint32_t shadersRegistryVersion_ = 0;
   // This frame's: on objects active in the hierarchy.
   std::vector<Camera*> cameras_;
   std::vector<MeshRenderer*> meshRenderers_;

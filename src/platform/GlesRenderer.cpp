@@ -105,15 +105,7 @@ void GlesRenderer::Release() {
   emptyVao_ = 0;
   if (cache_) cache_->ReleaseAll();
   cache_.reset();
-  for (CustomProgram& c : custom_) {
-    // Slots share programs where a form is missing: each goes once.
-    for (int i = 0; i < 3; ++i) {
-      const GLuint id = c.programs[i].id;
-      bool seen = false;
-      for (int j = 0; j < i; ++j) seen |= c.programs[j].id == id;
-      if (id && !seen) glDeleteProgram(id);
-    }
-  }
+  for (CustomProgram& c : custom_) DeletePrograms(c);
   custom_.clear();
   shaders_.Release();
   preparedShaders_ = nullptr;
@@ -127,22 +119,38 @@ void GlesRenderer::SetScreen(GLuint screenFbo, int screenWidth, int screenHeight
   screenHeight_ = std::max(screenHeight, 1);
 }
 
+bool GlesRenderer::SameText(const CustomProgram& c, const ShaderSource& source) {
+  if (c.name != source.name || c.fragment != source.fragment || c.vertex != source.vertex ||
+      c.define != source.variantDefine || c.plainDefine != source.plainDefine ||
+      c.propertyNames.size() != source.properties.size()) {
+    return false;
+  }
+  for (size_t i = 0; i < c.propertyNames.size(); ++i) {
+    if (c.propertyNames[i] != source.properties[i].name) return false;
+  }
+  return true;
+}
+
+void GlesRenderer::DeletePrograms(CustomProgram& c) {
+  // Slots share programs where a form is missing: each goes once.
+  for (int i = 0; i < 3; ++i) {
+    const GLuint id = c.programs[i].id;
+    bool seen = false;
+    for (int j = 0; j < i; ++j) seen |= c.programs[j].id == id;
+    if (id && !seen) glDeleteProgram(id);
+  }
+  for (GlProgram& p : c.programs) p = GlProgram{};
+  currentProgram_ = 0;
+}
+
 const GlesRenderer::CustomProgram* GlesRenderer::Custom(const ShaderSource& source) {
   for (const CustomProgram& c : custom_) {
     if (c.serial == source.serial) return &c;
   }
   // Another engine (or a repeated registration) may bring the same text:
   // its programs are those already built.
-  auto sameProperties = [&](const CustomProgram& c) {
-    if (c.propertyNames.size() != source.properties.size()) return false;
-    for (size_t i = 0; i < c.propertyNames.size(); ++i) {
-      if (c.propertyNames[i] != source.properties[i].name) return false;
-    }
-    return true;
-  };
   for (CustomProgram& c : custom_) {
-    if (c.name == source.name && c.fragment == source.fragment && c.vertex == source.vertex &&
-        c.define == source.variantDefine && c.plainDefine == source.plainDefine && sameProperties(c)) {
+    if (SameText(c, source)) {
       c.serial = source.serial;
       return &c;
     }
@@ -221,10 +229,29 @@ const GlesRenderer::CustomProgram* GlesRenderer::Custom(const ShaderSource& sour
 void GlesRenderer::Prepare(const RenderFrame& frame) {
   // Programs are compiled and meshes uploaded when they are registered, not
   // in the middle of the first frame that shows them.
-  if (frame.shaders && (frame.shaders != preparedShaders_ || frame.shaders->version() != shadersVersion_)) {
+  // Only those of shaders the scene names: each program holds the driver's
+  // compiled forms of it (0.4 to 1 MB on llvmpipe), and the title's are no
+  // use in a run. A scene that names a shader again builds it again as it
+  // starts; a shader drawn without being named (a material changed in play)
+  // is built when first drawn.
+  if (frame.shaders && (frame.shaders != preparedShaders_ || frame.shaders->version() != shadersVersion_ ||
+                        (frame.sceneShaders && frame.sceneShadersVersion != sceneShadersVersion_))) {
     preparedShaders_ = frame.shaders;
     shadersVersion_ = frame.shaders->version();
-    for (const auto& s : frame.shaders->all()) Custom(*s);
+    if (frame.sceneShaders) {
+      sceneShadersVersion_ = frame.sceneShadersVersion;
+      const std::vector<const ShaderSource*>& named = *frame.sceneShaders;
+      std::erase_if(custom_, [&](CustomProgram& c) {
+        const bool keep = std::any_of(named.begin(), named.end(), [&](const ShaderSource* s) {
+          return s->serial == c.serial || SameText(c, *s);
+        });
+        if (!keep) DeletePrograms(c);
+        return !keep;
+      });
+      for (const ShaderSource* s : named) Custom(*s);
+    } else {
+      for (const auto& s : frame.shaders->all()) Custom(*s);
+    }
   }
   if (frame.meshes && (frame.meshes != preparedMeshes_ || frame.meshes->version() != meshesVersion_)) {
     preparedMeshes_ = frame.meshes;

@@ -73,6 +73,8 @@ class GlesRenderer : public RenderBackend {
   };
   const Stats& stats() const { return stats_; }
   GpuCache& cache() { return *cache_; }
+  // Registered shaders whose programs are built now, for tests.
+  size_t builtShaders() const { return custom_.size(); }
 
  private:
   // The programs of one registered shader (its variants and its plain form)
@@ -89,6 +91,8 @@ class GlesRenderer : public RenderBackend {
 
   void Prepare(const RenderFrame& frame);
   const CustomProgram* Custom(const ShaderSource& source);
+  static bool SameText(const CustomProgram& c, const ShaderSource& source);
+  void DeletePrograms(CustomProgram& c);
   void DrawCamera(const RenderFrame& frame, const RenderFrame::CameraPass& pass);
   void BindScreen(bool willCoverAll);
   void DrawItem(const RenderFrame::Draw& draw, const RenderFrame::CameraPass& pass);
@@ -113,6 +117,7 @@ class GlesRenderer : public RenderBackend {
   const ShaderRegistry* preparedShaders_ = nullptr;
   const MeshRegistry* preparedMeshes_ = nullptr;
   uint32_t shadersVersion_ = 0, meshesVersion_ = 0;
+  uint64_t sceneShadersVersion_ = 0;
 
   // Per frame.
   GLuint screenFbo_ = 0;

@@ -189,6 +189,46 @@ TEST_F(RenderFrameBuilderTest, ARegisteredShaderIsNamedAndItsSwitchPicksTheVaria
   EXPECT_EQ(engine->shaders().all().size(), 1u);
 }
 
+// A renderer builds programs for the shaders a scene names and lets the
+// others go: a shader named only by an inactive object (shown later) must be
+// listed, a built-in never, and the set's number must hold while the set does
+// (or programs would be rebuilt) and change with it.
+TEST_F(RenderFrameBuilderTest, TheSceneNamesTheRegisteredShadersOfItsMeshesActiveOrNot) {
+  ShaderSource a, b;
+  a.name = "Game/A";
+  a.fragment = "void main() {}";
+  b.name = "Game/B";
+  b.fragment = "void main() { }";
+  const ShaderSource& storedA = engine->shaders().Register(a);
+  const ShaderSource& storedB = engine->shaders().Register(b);
+  LoadNew("First", [&](Scene& sc) {
+    AddCamera(sc, "Cam", 0);
+    AddMesh(sc, "Shown", Mat("Game/A", "a"));
+    AddMesh(sc, "AlsoA", Mat("Game/A", "a2"));
+    AddMesh(sc, "Later", Mat("Game/B", "b"))->gameObject().SetActive(false);
+    AddMesh(sc, "BuiltIn", Mat(shaders::kUnlitColor, "c"));
+  });
+  const RenderFrame& f = Frame();
+  ASSERT_NE(f.sceneShaders, nullptr);
+  EXPECT_EQ(*f.sceneShaders, (std::vector<const ShaderSource*>{&storedA, &storedB}));
+  const uint64_t first = f.sceneShadersVersion;
+  EXPECT_EQ(Frame().sceneShadersVersion, first);
+
+  LoadNew("Second", [&](Scene& sc) {
+    AddCamera(sc, "Cam", 0);
+    AddMesh(sc, "OnlyB", Mat("Game/B", "b"));
+  });
+  const RenderFrame& g = Frame();
+  EXPECT_EQ(*g.sceneShaders, (std::vector<const ShaderSource*>{&storedB}));
+  EXPECT_NE(g.sceneShadersVersion, first);
+  const uint64_t second = g.sceneShadersVersion;
+  LoadNew("SameSet", [&](Scene& sc) {
+    AddCamera(sc, "Cam", 0);
+    AddMesh(sc, "B", Mat("Game/B", "b"));
+  });
+  EXPECT_EQ(Frame().sceneShadersVersion, second);
+}
+
 // The plain form is drawn while the property named for the material's
 // variant reaches its value; each variant reads its own.
 TEST_F(RenderFrameBuilderTest, AShadersPlainFormIsPickedByItsVariantsProperty) {

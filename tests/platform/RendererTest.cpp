@@ -251,6 +251,35 @@ TEST_F(ShaderTest, TheTitleBackgroundLightsUpInItsSecondaryColour) {
   EXPECT_GT(Showing(Frame("title-lit"), kBlue), 0.95f);
 }
 
+// Programs are built for the shaders the loaded scene names and let go with
+// the scene: a scene back again builds its own anew and draws as before.
+TEST_F(ShaderTest, ProgramsFollowTheShadersTheSceneNames) {
+  platform::GlesRenderer& renderer = SharedOffscreenFrontEnd()->renderer();
+  auto stage = assets.NewMaterial(game::shaders::kStage);
+  stage->SetColor("_Color", kRed);
+  stage->SetColor("_SecondaryColor", kGreen);
+  stage->SetInt("_SeparationPattern", 0);
+  stage->SetFloat("_SeparationPosition", -15);
+  stage->SetMainTexture(nullptr);
+  auto title = assets.NewMaterial(game::shaders::kTitleBackground);
+  title->SetColor("_SecondaryColor", kBlue);
+  title->SetInt("_SeparationPattern", 0);
+  title->SetFloat("_SeparationPosition", 15);
+  title->SetMainTexture(nullptr);
+  Load(stage, assets.quadMesh);
+  EXPECT_GT(Showing(Frame("programs-stage"), kRed), 0.95f);
+  EXPECT_EQ(renderer.builtShaders(), 1u);
+  Load(title, assets.quadMesh);
+  EXPECT_GT(Showing(Frame("programs-title"), kBlue), 0.95f);
+  EXPECT_EQ(renderer.builtShaders(), 1u);
+  Load(stage, assets.quadMesh);
+  EXPECT_GT(Showing(Frame("programs-stage-again"), kRed), 0.95f);
+  EXPECT_EQ(renderer.builtShaders(), 1u);
+  Load(nullptr, nullptr);
+  Frame("programs-none");
+  EXPECT_EQ(renderer.builtShaders(), 0u);
+}
+
 // A shader the game registers: its properties reach their uniforms (a
 // missing one reads its default) and the switch picks the second program.
 TEST_F(ShaderTest, ARegisteredShaderReadsItsPropertiesAndItsSwitch) {
