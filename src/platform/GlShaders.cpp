@@ -1,6 +1,9 @@
 #include "platform/GlShaders.h"
 
+#include <iterator>
 #include <vector>
+
+#include "engine/Log.h"
 
 namespace nt::platform {
 
@@ -378,26 +381,73 @@ bool GlShaders::MakeMeshProgram(GlProgram& p, const std::string& name, const std
   return Link(p, name, vertex.c_str(), fragment.c_str(), head, head, error);
 }
 
+namespace {
+
+struct BuiltIn {
+  GlProgram GlShaders::*program;
+  const char* name;
+  const char* vertex;
+  const char* fragment;
+  // Linked on first use: programs for what only some scenes show (a
+  // textured shell, a radial fill, a scaled copy, lines). A linked program
+  // holds the driver's compiled forms (0.4 to 1 MB on llvmpipe); linking at
+  // first use costs 0.4 ms with Mesa's shader cache, 3 ms without, beside
+  // the tens of milliseconds the driver spends on any program's first draw.
+  bool later;
+};
+
+constexpr BuiltIn kBuiltIns[] = {
+    {&GlShaders::unlitColor, "Unlit/Color", kUnlitVertex, kUnlitColorFragment, false},
+    {&GlShaders::unlitTexture, "Unlit/Texture", kUnlitVertex, kUnlitTextureFragment, false},
+    {&GlShaders::additiveTint, "Additive/Tint", kAdditiveTintVertex, kAdditiveTintFragment, true},
+    {&GlShaders::additiveTintPlain, "Additive/Tint (plain)", kAdditiveTintVertex, kAdditiveTintPlainFragment, false},
+    {&GlShaders::particles, "Particles", kParticleVertex, kParticleFragment, false},
+    {&GlShaders::particlesDot, "Particles (dot)", kParticleVertex, kParticleDotFragment, false},
+    {&GlShaders::line, "Line/Additive", kLineVertex, kLineFragment, true},
+    {&GlShaders::blit, "Blit", kBlitVertex, kBlitFragment, true},
+    {&GlShaders::uiImage, "UI/Image", kStreamVertex, kUiImageFragment, false},
+    {&GlShaders::uiImageRadial, "UI/Image (radial)", kStreamVertex, kUiImageRadialFragment, true},
+    {&GlShaders::uiText, "UI/GlowText", kStreamVertex, kUiTextFragment, false},
+    {&GlShaders::uiTextPlain, "UI/GlowText (no glow)", kStreamVertex, kUiTextPlainFragment, false},
+};
+
+}  // namespace
+
+static_assert(std::size(kBuiltIns) == GlShaders::kBuiltInCount, "one flag per built-in");
+
 bool GlShaders::Build(std::string* error) {
-  return Make(unlitColor, "Unlit/Color", kUnlitVertex, kUnlitColorFragment, error) &&
-         Make(unlitTexture, "Unlit/Texture", kUnlitVertex, kUnlitTextureFragment, error) &&
-         Make(additiveTint, "Additive/Tint", kAdditiveTintVertex, kAdditiveTintFragment, error) &&
-         Make(additiveTintPlain, "Additive/Tint (plain)", kAdditiveTintVertex, kAdditiveTintPlainFragment, error) &&
-         Make(particles, "Particles", kParticleVertex, kParticleFragment, error) &&
-         Make(particlesDot, "Particles (dot)", kParticleVertex, kParticleDotFragment, error) &&
-         Make(line, "Line/Additive", kLineVertex, kLineFragment, error) &&
-         Make(blit, "Blit", kBlitVertex, kBlitFragment, error) &&
-         Make(uiImage, "UI/Image", kStreamVertex, kUiImageFragment, error) &&
-         Make(uiImageRadial, "UI/Image (radial)", kStreamVertex, kUiImageRadialFragment, error) &&
-         Make(uiText, "UI/GlowText", kStreamVertex, kUiTextFragment, error) &&
-         Make(uiTextPlain, "UI/GlowText (no glow)", kStreamVertex, kUiTextPlainFragment, error);
+  for (size_t i = 0; i < std::size(kBuiltIns); ++i) {
+    const BuiltIn& b = kBuiltIns[i];
+    tried_[i] = !b.later;
+    if (!b.later && !Make(this->*b.program, b.name, b.vertex, b.fragment, error)) return false;
+  }
+  return true;
+}
+
+const GlProgram& GlShaders::Ready(const GlProgram& p) {
+  if (p.id) return p;
+  for (size_t i = 0; i < std::size(kBuiltIns); ++i) {
+    const BuiltIn& b = kBuiltIns[i];
+    GlProgram& mine = this->*b.program;
+    if (&mine != &p) continue;
+    if (tried_[i]) break;
+    tried_[i] = true;
+    std::string error;
+    // The sources are fixed: only a broken driver refuses them. It is said
+    // once and the program stays 0, drawing nothing.
+    if (!Make(mine, b.name, b.vertex, b.fragment, &error)) GlobalLog().Error("Built-in program {}", error);
+    break;
+  }
+  return p;
 }
 
 void GlShaders::Release() {
-  for (GlProgram* p : {&unlitColor, &unlitTexture, &additiveTint, &additiveTintPlain, &particles, &particlesDot, &line, &blit, &uiImage, &uiImageRadial, &uiText, &uiTextPlain}) {
-    if (p->id) glDeleteProgram(p->id);
-    *p = GlProgram{};
+  for (const BuiltIn& b : kBuiltIns) {
+    GlProgram& p = this->*b.program;
+    if (p.id) glDeleteProgram(p.id);
+    p = GlProgram{};
   }
+  for (bool& t : tried_) t = false;
 }
 
 }  // namespace nt::platform

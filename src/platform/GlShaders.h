@@ -35,10 +35,15 @@ struct GlProgram {
 
 class GlShaders {
  public:
-  // Compiles and links every program; false (with the compiler's log in
-  // *error) if any fails.
+  // Compiles and links the programs most scenes draw with; false (with the
+  // compiler's log in *error) if any fails. The others are linked by Ready
+  // on their first use.
   bool Build(std::string* error);
   void Release();
+  // One of the programs below, linked now if it was left for its first use
+  // (and still 0 if that failed, which is logged once).
+  const GlProgram& Ready(const GlProgram& p);
+  static constexpr int kBuiltInCount = 12;  // the programs below
 
   // A registered shader's fragment text, after the version line and
   // `defines`, on its own vertex text (likewise headed) or, when that is
@@ -53,6 +58,8 @@ class GlShaders {
   static bool Link(GlProgram& p, const std::string& name, const char* vertex, const char* fragment,
                    const std::string& vertexHead, const std::string& fragmentHead, std::string* error);
   static bool Make(GlProgram& p, const char* name, const char* vertex, const char* fragment, std::string* error);
+
+  bool tried_[kBuiltInCount] = {};  // per built-in, in declaration order: linked or failed
 };
 
 }  // namespace nt::platform

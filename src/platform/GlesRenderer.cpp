@@ -261,9 +261,12 @@ void GlesRenderer::Prepare(const RenderFrame& frame) {
 }
 
 void GlesRenderer::UseProgram(const GlProgram& p) {
-  if (currentProgram_ == p.id) return;
-  glUseProgram(p.id);
-  currentProgram_ = p.id;
+  // A built-in left for its first use is linked into `p` itself, so the
+  // caller's uniform locations are its own.
+  const GLuint id = p.id ? p.id : shaders_.Ready(p).id;
+  if (currentProgram_ == id) return;
+  glUseProgram(id);
+  currentProgram_ = id;
 }
 
 void GlesRenderer::SetBlend(Blend mode) {

@@ -65,8 +65,8 @@ void UiRenderer::DrawRuns() {
     // A glow of no strength, or a fill that is not radial, draws with the
     // program that leaves it out.
     const bool extra = b.text ? b.glow.w > 0 : b.params.x > 0.5f;
-    const GlProgram& p = b.text ? (extra ? shaders_->uiText : shaders_->uiTextPlain)
-                                : (extra ? shaders_->uiImageRadial : shaders_->uiImage);
+    const GlProgram& p = shaders_->Ready(b.text ? (extra ? shaders_->uiText : shaders_->uiTextPlain)
+                                                : (extra ? shaders_->uiImageRadial : shaders_->uiImage));
     if (p.id != current) {
       glUseProgram(p.id);
       glUniformMatrix4fv(p.uMvp, 1, GL_FALSE, projection_);
