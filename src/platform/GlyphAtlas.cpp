@@ -106,25 +106,39 @@ uint32_t NextCodepoint(std::string_view text, size_t& i) {
 
 GlyphAtlas::GlyphAtlas() = default;
 
-GlyphAtlas::~GlyphAtlas() {
-  if (face_) FT_Done_Face(static_cast<FT_Face>(face_));
-  if (library_) FT_Done_FreeType(static_cast<FT_Library>(library_));
-}
+GlyphAtlas::~GlyphAtlas() { Close(); }
 
-bool GlyphAtlas::Load(const std::string& fontPath) {
+bool GlyphAtlas::Open() {
   FT_Library lib = nullptr;
   if (FT_Init_FreeType(&lib) != 0) {
-    GlobalLog().Error("FreeType could not start; text is not drawn");
+    if (!openFailed_) GlobalLog().Error("FreeType could not start; text is not drawn");
+    openFailed_ = true;
     return false;
   }
   library_ = lib;
   FT_Face face = nullptr;
-  if (FT_New_Face(lib, fontPath.c_str(), 0, &face) != 0) {
-    GlobalLog().Error("Cannot load the font {}; text is not drawn", fontPath);
+  if (FT_New_Face(lib, path_.c_str(), 0, &face) != 0) {
+    if (!openFailed_) GlobalLog().Error("Cannot load the font {}; text is not drawn", path_);
+    openFailed_ = true;
+    Close();
     return false;
   }
   face_ = face;
   FT_Set_Pixel_Sizes(face, 0, kBaseSize);
+  return true;
+}
+
+void GlyphAtlas::Close() {
+  if (face_) FT_Done_Face(static_cast<FT_Face>(face_));
+  if (library_) FT_Done_FreeType(static_cast<FT_Library>(library_));
+  face_ = library_ = nullptr;
+}
+
+bool GlyphAtlas::Load(const std::string& fontPath) {
+  Close();
+  path_ = fontPath;
+  if (!Open()) return false;
+  auto face = static_cast<FT_Face>(face_);
   ascender_ = static_cast<float>(face->size->metrics.ascender) / 64.0f;
   descender_ = static_cast<float>(face->size->metrics.descender) / 64.0f;
   lineHeight_ = static_cast<float>(face->size->metrics.height) / 64.0f;
@@ -137,13 +151,17 @@ bool GlyphAtlas::Load(const std::string& fontPath) {
   texture_->wrapMode = WrapMode::Clamp;
   texture_->mipmaps = false;
   for (uint32_t c = 32; c < 127; ++c) Render(c, ascii_[c]);
+  loaded_ = true;
+  // The game's own text is ASCII: the font file's mapping and FreeType's
+  // state (0.5 MB resident) go until a character outside it is asked for.
+  Close();
   return true;
 }
 
 bool GlyphAtlas::Render(uint32_t codepoint, Glyph& out) {
   out = Glyph{};
+  if (!face_ && (!loaded_ || !Open())) return false;
   auto face = static_cast<FT_Face>(face_);
-  if (!face) return false;
   const FT_UInt index = FT_Get_Char_Index(face, codepoint);
   if (index == 0 && codepoint != ' ') return false;
   if (FT_Load_Glyph(face, index, FT_LOAD_DEFAULT) != 0) return false;

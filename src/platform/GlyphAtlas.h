@@ -41,9 +41,10 @@ class GlyphAtlas {
   GlyphAtlas& operator=(const GlyphAtlas&) = delete;
 
   // Loads the font and makes the ASCII glyphs; false (with a log line) when
-  // the file cannot be read.
+  // the file cannot be read. The font is let go then and opened again for
+  // the first character outside ASCII.
   bool Load(const std::string& fontPath);
-  bool loaded() const { return face_ != nullptr; }
+  bool loaded() const { return loaded_; }
 
   // The glyph of a code point (made now if new).
   const Glyph& Get(uint32_t codepoint);
@@ -55,8 +56,14 @@ class GlyphAtlas {
 
  private:
   bool Render(uint32_t codepoint, Glyph& out);
+  // The font at path_, at the base size; Close lets it go.
+  bool Open();
+  void Close();
 
-  void* library_ = nullptr;  // FT_Library
+  std::string path_;
+  bool loaded_ = false;
+  bool openFailed_ = false;  // said once
+  void* library_ = nullptr;  // FT_Library, open only while glyphs are made
   void* face_ = nullptr;     // FT_Face
   std::shared_ptr<Texture> texture_;
   // Printable ASCII fills about a third of it; the rest takes the
