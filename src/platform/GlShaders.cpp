@@ -392,7 +392,7 @@ struct BuiltIn {
   // textured shell, a radial fill, a scaled copy, lines). A linked program
   // holds the driver's compiled forms (0.4 to 1 MB on llvmpipe); linking at
   // first use costs 0.4 ms with Mesa's shader cache, 3 ms without, beside
-  // the tens of milliseconds the driver spends on any program's first draw.
+  // the 2 to 70 ms llvmpipe spends on any program's first draw.
   bool later;
 };
 

@@ -227,13 +227,12 @@ const GlesRenderer::CustomProgram* GlesRenderer::Custom(const ShaderSource& sour
 }
 
 void GlesRenderer::Prepare(const RenderFrame& frame) {
-  // Programs are compiled and meshes uploaded when they are registered, not
-  // in the middle of the first frame that shows them.
-  // Only those of shaders the scene names: each program holds the driver's
-  // compiled forms of it (0.4 to 1 MB on llvmpipe), and the title's are no
-  // use in a run. A scene that names a shader again builds it again as it
-  // starts; a shader drawn without being named (a material changed in play)
-  // is built when first drawn.
+  // Programs are built and meshes uploaded before the frame draws, not in
+  // the middle of the first draw that needs them. Programs only for the
+  // registered shaders the scene names, as it starts: each holds the
+  // driver's compiled forms (0.4 to 1 MB on llvmpipe), and the title's are
+  // no use in a run. A shader drawn without being named (a material changed
+  // in play) is built when first drawn.
   if (frame.shaders && (frame.shaders != preparedShaders_ || frame.shaders->version() != shadersVersion_ ||
                         (frame.sceneShaders && frame.sceneShadersVersion != sceneShadersVersion_))) {
     preparedShaders_ = frame.shaders;
