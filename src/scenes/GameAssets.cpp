@@ -620,6 +620,14 @@ void GameAssets::BuildMeshes() {
 void GameAssets::BuildTextures() {
   gridTexture = GridTexture();
   circuitTexture = CircuitTexture();
+  wallCircuitTexture = std::make_shared<Texture>("CircuitWall", circuitTexture->width(), circuitTexture->height());
+  {
+    const std::vector<uint8_t>& rgba = circuitTexture->pixels();
+    std::vector<uint8_t> grey(rgba.size() / 4);
+    for (size_t i = 0; i < grey.size(); ++i) grey[i] = rgba[i * 4];
+    wallCircuitTexture->SetPixels(std::move(grey), PixelFormat::R8);
+  }
+  wallCircuitTexture->mipmaps = false;
   binaryTexture = BinaryTexture();
   particleTexture = RadialTexture("Particle", 64, 0.15f, 2.0f);
   particleTexture->mipmaps = false;
@@ -702,6 +710,7 @@ void GameAssets::ResetSharedMaterials() {
 
   *titleBackgroundMaterial = *NewMaterial(shaders::kTitleBackground);
   titleBackgroundMaterial->name = "TitleBackgroundMaterial";
+  titleBackgroundMaterial->SetMainTexture(wallCircuitTexture);
   *titleBackgroundMaterial2 = *NewMaterial(shaders::kTitleBackground);
   titleBackgroundMaterial2->name = "TitleBackgroundMaterial2";
 

@@ -59,6 +59,11 @@ class GameAssets {
 
   // Tiling surface patterns (grey on black; the shaders colour them).
   std::shared_ptr<Texture> gridTexture, circuitTexture, binaryTexture;
+  // The title's back plane's circuit: the same pixels in one channel and
+  // without mip levels. The plane faces the camera at about a texel a pixel
+  // (no level below the first is ever chosen on a target of 366 lines or
+  // more), and llvmpipe filters one channel without levels for less.
+  std::shared_ptr<Texture> wallCircuitTexture;
   // Soft round dot for particles and a wide soft glow for shells and auras.
   std::shared_ptr<Texture> particleTexture, glowTexture;
   // Single glowing "0" and "1" sprites for particles (white, alpha from the
