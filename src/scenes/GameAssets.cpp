@@ -717,6 +717,8 @@ void GameAssets::ResetSharedMaterials() {
   *powerButtonMaterial = *NewMaterial(shaders::kUnlitColor);
   powerButtonMaterial->name = "PowerButtonMaterial";
   powerButtonMaterial->SetColor(Color{0.15f, 0.15f, 0.15f, 1});
+  // Opaque in both its colours, on a closed mesh: the far side never shows.
+  powerButtonMaterial->cullBackFaces = true;
   *powerButtonRimMaterial = *NewMaterial(shaders::kUnlitColor);
   powerButtonRimMaterial->name = "PowerButtonRimMaterial";
   powerButtonRimMaterial->SetColor(Color{1, 1, 1, 0.5f});

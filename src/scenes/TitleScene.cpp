@@ -179,6 +179,8 @@ struct TitleBuilder {
     coreMat->SetMainTexture(assets.binaryTexture);
     coreMat->SetMainTextureScale({2, 1});
     coreMat->SetColor(Color{0.35f, 0.95f, 1, 1});
+    // Opaque and closed: its far side is always hidden by its near side.
+    coreMat->cullBackFaces = true;
     kit::Visual(core, assets.sphereMesh, coreMat);
 
     // The core's glow, which flashes gold at every strike.
@@ -307,7 +309,9 @@ struct TitleBuilder {
       GameObject* gem = kit::Child(s, stage, fmt::format("StageGem{}", i), {1.12f * std::cos(a), 1.12f * std::sin(a), 0});
       gem->transform().SetLocalEulerAngles({90, 0, a * 180 / kPi});
       gem->transform().SetLocalScale(Vec3(6));
-      kit::Visual(gem, assets.bonusGemMesh, kit::Flat(Hue(static_cast<float>(i) / kGems)));
+      auto gemMat = kit::Flat(Hue(static_cast<float>(i) / kGems));
+      gemMat->cullBackFaces = true;  // opaque and closed
+      kit::Visual(gem, assets.bonusGemMesh, gemMat);
     }
     GameObject* ring = kit::Child(s, stage, "StageRing");
     ring->transform().SetLocalScale(Vec3(1.245f));
