@@ -85,8 +85,9 @@ bool EnterPhase(Engine& engine, const std::string& phase, const std::function<vo
   if (phase == "leaderboard" && title) return press("buttonSettingMenu") && press("buttonSettingLeaderboard");
   auto* gm = scene->FindComponent<game::GameManager>();
   if (!gm) return false;
-  // As an obstacle ends a run (bench/ResultsBench.cpp).
-  gm->addScoreTmp = 4200;
+  // As an obstacle ends a run, at the score the run has: a score set from
+  // outside would cross a stage's threshold and start its colour change
+  // under the results.
   gm->gameState = 1;
   for (int i = 0; i < 3; ++i) step();
   if (phase == "offer") return true;
