@@ -582,6 +582,15 @@ void GameAssets::BuildMeshes() {
 
   backgroundMesh = mesh::Quad(1, 1);
   backgroundMesh->name = "Background";
+  titleWallMesh = mesh::Quad(1, 1);
+  titleWallMesh->name = "TitleWall";
+  const float cut = (kTitleFloorY - kTitleWallCentreY) / kTitleWallHeight;  // the floor's height, in the quad
+  for (size_t i = 0; i < titleWallMesh->vertices.size(); ++i) {
+    if (titleWallMesh->vertices[i].y > 0) continue;
+    titleWallMesh->vertices[i].y = cut;
+    titleWallMesh->uvs[i].y = cut + 0.5f;
+  }
+  titleWallMesh->MarkChanged();
 
   GemSpec gem;
   gem.radius = 0.008f;
@@ -651,7 +660,7 @@ void GameAssets::BuildTextures() {
 
 void GameAssets::RegisterMeshes(MeshRegistry& registry) const {
   for (const auto& m : {tunnelMesh, binaryTubeMesh, backgroundMesh, normalGemMesh, bonusGemMesh, ringMesh, cubeMesh,
-                        sphereMesh, glowSphereMesh, quadMesh, buttonRimMesh}) {
+                        sphereMesh, glowSphereMesh, quadMesh, buttonRimMesh, titleWallMesh}) {
     registry.Register(m);
   }
 }
@@ -711,8 +720,15 @@ void GameAssets::ResetSharedMaterials() {
   *titleBackgroundMaterial = *NewMaterial(shaders::kTitleBackground);
   titleBackgroundMaterial->name = "TitleBackgroundMaterial";
   titleBackgroundMaterial->SetMainTexture(wallCircuitTexture);
+  // The title planes are its backdrop, the floor drawn first, then the wall
+  // (see the title scene): each covers what it draws whatever the depth
+  // buffer holds and lays the depth for everything in front.
+  titleBackgroundMaterial->renderQueue = 1001;
+  titleBackgroundMaterial->depthAlways = true;
   *titleBackgroundMaterial2 = *NewMaterial(shaders::kTitleBackground);
   titleBackgroundMaterial2->name = "TitleBackgroundMaterial2";
+  titleBackgroundMaterial2->renderQueue = 1000;
+  titleBackgroundMaterial2->depthAlways = true;
 
   *powerButtonMaterial = *NewMaterial(shaders::kUnlitColor);
   powerButtonMaterial->name = "PowerButtonMaterial";

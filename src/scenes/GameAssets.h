@@ -38,6 +38,11 @@ class MeshRegistry;
 
 namespace nt::game {
 
+// The title's back plane (a unit quad scaled 2 x half width by height,
+// centred at that height and depth) and the height of the floor under it.
+inline constexpr float kTitleWallDepth = 14, kTitleWallHalfWidth = 22, kTitleWallCentreY = 3.2f,
+                       kTitleWallHeight = 22, kTitleFloorY = -2.2f;
+
 class GameAssets {
  public:
   // Built on the first call (a few milliseconds), then shared.
@@ -56,6 +61,9 @@ class GameAssets {
   // The title's power button rim: a torus of radius 0.5 around the z axis,
   // 0.045 thick.
   std::shared_ptr<Mesh> buttonRimMesh;
+  // The title's back plane: the unit quad without what lies below the floor
+  // (always behind it), with the UVs the whole quad has where it stops.
+  std::shared_ptr<Mesh> titleWallMesh;
 
   // Tiling surface patterns (grey on black; the shaders colour them).
   std::shared_ptr<Texture> gridTexture, circuitTexture, binaryTexture;
