@@ -20,6 +20,14 @@
 //                    pairing that the machine's noise cannot tell apart
 //   --no-steer       hold the device level instead of tilting left and right
 //                    every 90 frames (a run that meets a laser: the results)
+//   --phase NAME     after the warm-up, bring the scene to another screen:
+//                    on the title "start" (START pressed: the measured
+//                    frames begin with the backgrounds lighting) and
+//                    "leaderboard" (opened from the settings menu); on a run
+//                    "offer" (the run ended: the revive offer), "results"
+//                    (the offer skipped) and "leaderboard" (RANK on the
+//                    results). All but "start" then settle for 120 more
+//                    frames before the measured ones.
 //   --classes        list the classes of the last frame
 //   --dump DIR       also write each measured frame to DIR/NNNN.png (looks
 //                    compared over many frames; not for timing)
@@ -33,6 +41,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -40,13 +49,17 @@
 #include "../FrameFilter.h"
 #include "../MallocCounter.h"
 #include "engine/Engine.h"
+#include "core/GameManager.h"
 #include "engine/PrefsStore.h"
+#include "engine/Scene.h"
+#include "engine/UISystem.h"
 #include "platform/FrontEnd.h"
 #include "platform/GlesRenderer.h"
 #include "platform/HeadlessPlatform.h"
 #include "platform/PngWriter.h"
 #include "scenes/GameAssets.h"
 #include "scenes/GameSession.h"
+#include "scenes/SceneBuilders.h"
 
 namespace {
 
@@ -55,14 +68,43 @@ using namespace nt;
 int Usage() {
   std::fprintf(stderr,
                "usage: nt_frame_profile [--scene NAME] [--screen WxH] [--warmup N] [--frames N] [--without CLASS] "
-               "[--pair CLASS] [--no-steer] [--classes] [--malloc-sites] [--dump DIR]\n");
+               "[--pair CLASS] [--no-steer] [--phase NAME] [--classes] [--malloc-sites] [--dump DIR]\n");
   return 2;
+}
+
+// The presses that bring a scene to a phase; false when the scene has no
+// such phase (a missing button, a run scene without its run state).
+bool EnterPhase(Engine& engine, const std::string& phase, const std::function<void()>& step) {
+  Scene* scene = engine.scene();
+  if (!scene) return false;
+  UISystem& ui = scene->GetSystem<UISystem>();
+  auto press = [&](const char* name) {
+    const bool pressed = ui.PressByName(name) == UISystem::PressResult::Pressed;
+    step();
+    return pressed;
+  };
+  const bool title = scene->name() == game::kTitleScene;
+  if (phase == "start") return title && press("buttonStart");
+  if (phase == "leaderboard" && title) return press("buttonSettingMenu") && press("buttonSettingLeaderboard");
+  auto* gm = scene->FindComponent<game::GameManager>();
+  if (!gm) return false;
+  // As an obstacle ends a run, at the score the run has: a score set from
+  // outside would cross a stage's threshold and start its colour change
+  // under the results.
+  gm->gameState = 1;
+  for (int i = 0; i < 3; ++i) step();
+  if (phase == "offer") return true;
+  if (!press("buttonReviveSkip")) return false;
+  if (phase == "results") return true;
+  // The results' buttons take presses once they have eased in.
+  for (int i = 0; i < 120; ++i) step();
+  return phase == "leaderboard" && press("buttonShowLeaderboard");
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::string scene = "InGameDense", without, dump, pair;
+  std::string scene = "InGameDense", without, dump, pair, phase;
   int width = 888, height = 500, warmup = 300, frames = 120;
   bool listClasses = false, mallocSites = false, steer = true;
   for (int i = 1; i < argc; ++i) {
@@ -80,6 +122,8 @@ int main(int argc, char** argv) {
       without = argv[++i];
     } else if (a == "--pair" && hasValue) {
       pair = argv[++i];
+    } else if (a == "--phase" && hasValue) {
+      phase = argv[++i];
     } else if (a == "--no-steer") {
       steer = false;
     } else if (a == "--classes") {
@@ -132,9 +176,19 @@ int main(int argc, char** argv) {
     }
     glFinish();
   };
-  for (int i = 0; i < warmup; ++i) {
+  auto stepAndDraw = [&] {
     step();
     draw(false);
+  };
+  for (int i = 0; i < warmup; ++i) stepAndDraw();
+  if (!phase.empty()) {
+    if (!EnterPhase(engine, phase, stepAndDraw)) {
+      std::fprintf(stderr, "nt_frame_profile: scene %s has no phase %s\n", scene.c_str(), phase.c_str());
+      return 1;
+    }
+    if (phase != "start") {
+      for (int i = 0; i < 120; ++i) stepAndDraw();
+    }
   }
 
   if (mallocSites) bench::RecordMallocSites(true);
@@ -192,8 +246,8 @@ int main(int argc, char** argv) {
     return 0;
   }
   std::printf("step_cpu_ms_per_frame %.3f\n", stepCpu / n);
-  std::printf("scene %s, screen %dx%d, %d frames after %d%s%s\n", scene.c_str(), width, height, frames, warmup,
-              without.empty() ? "" : ", without ", without.c_str());
+  std::printf("scene %s%s%s, screen %dx%d, %d frames after %d%s%s\n", scene.c_str(), phase.empty() ? "" : ", phase ",
+              phase.c_str(), width, height, frames, warmup, without.empty() ? "" : ", without ", without.c_str());
   std::printf("cpu_ms_per_frame %.3f\nwall_ms_per_frame %.3f\nmallocs_per_frame %.2f\ndraw_calls %d\n", cpu / n,
               wall / n, static_cast<double>(mallocs) / n, fe->renderer().stats().drawCalls);
   if (mallocSites) bench::PrintMallocSites(stdout, n);

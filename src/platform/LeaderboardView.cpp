@@ -10,9 +10,24 @@ namespace nt::platform {
 
 namespace {
 
+// The look: a black backdrop over the game, a cyan frame on it and the
+// window on the frame, each blended over the one before.
 const Color kBackdrop{0, 0, 0, 0.78f};
 const Color kWindow{0.05f, 0.06f, 0.1f, 0.97f};
 const Color kFrame{0, 0.9f, 1, 0.55f};
+constexpr Vec2 kFrameSize{1212, 972};
+constexpr Vec2 kWindowSize{1200, 960};
+
+// A software rasteriser pays for every layer on every pixel it covers, so
+// each pixel is drawn once, with the colour and alpha the layers above the
+// game add up to there: a over b over the game is one layer of alpha
+// 1 - (1 - a)(1 - b) and premultiplied colour a.rgb a.a + b.rgb b.a (1 - a.a).
+Color Over(const Color& top, const Color& below) {
+  const float alpha = 1 - (1 - top.a) * (1 - below.a);
+  const float k = below.a * (1 - top.a);
+  return {(top.r * top.a + below.r * k) / alpha, (top.g * top.a + below.g * k) / alpha,
+          (top.b * top.a + below.b * k) / alpha, alpha};
+}
 const Color kText{1, 1, 1, 1};
 const Color kDim{0.65f, 0.72f, 0.8f, 1};
 const Color kMarked{0, 1, 1, 1};
@@ -60,14 +75,32 @@ LeaderboardView* LeaderboardView::Create(Scene& s) {
   root->AddComponent<RectTransform>()->stretch = true;
   auto* view = root->AddComponent<LeaderboardView>();
 
+  // The backdrop takes the pointer over the whole screen; it is drawn
+  // round the frame only (clear colours are not drawn).
   GameObject* backdrop = FullScreen(s, root, "LeaderboardBackdrop");
-  AddImage(backdrop, kBackdrop)->raycastTarget = true;
+  AddImage(backdrop, {0, 0, 0, 0})->raycastTarget = true;
   backdrop->AddComponent<PointerEvents>();
-
-  GameObject* frame = Element(s, root, "LeaderboardFrame", {0, 0}, {1212, 972});
-  AddImage(frame, kFrame);
-  GameObject* window = Element(s, root, "LeaderboardWindow", {0, 0}, {1200, 960});
-  AddImage(window, kWindow);
+  // Bands round an inner rectangle: above and below it across any screen
+  // width, and beside it; long enough to reach any screen's edge.
+  auto ring = [&](const std::string& name, const Vec2& inner, float reach, const Color& c) {
+    const Vec2 h = inner * 0.5f;
+    const struct {
+      const char* side;
+      Vec2 pos, size, pivot;
+    } bands[4] = {{"Top", {0, h.y}, {inner.x + 2 * reach, reach}, {0.5f, 0}},
+                  {"Bottom", {0, -h.y}, {inner.x + 2 * reach, reach}, {0.5f, 1}},
+                  {"Left", {-h.x, 0}, {reach, inner.y}, {1, 0.5f}},
+                  {"Right", {h.x, 0}, {reach, inner.y}, {0, 0.5f}}};
+    for (const auto& b : bands) {
+      GameObject* o = Element(s, root, name + b.side, b.pos, b.size);
+      o->GetComponent<RectTransform>()->pivot = b.pivot;
+      AddImage(o, c);
+    }
+  };
+  ring("LeaderboardBackdrop", kFrameSize, 20000, kBackdrop);
+  ring("LeaderboardFrame", kWindowSize, (kFrameSize.x - kWindowSize.x) * 0.5f, Over(kFrame, kBackdrop));
+  GameObject* window = Element(s, root, "LeaderboardWindow", {0, 0}, kWindowSize);
+  AddImage(window, Over(kWindow, Over(kFrame, kBackdrop)));
 
   view->title_ = AddText(Element(s, window, "LeaderboardTitle", {0, 405}, {1100, 90}), 72, kMarked);
   view->title_->bold = true;

@@ -582,6 +582,15 @@ void GameAssets::BuildMeshes() {
 
   backgroundMesh = mesh::Quad(1, 1);
   backgroundMesh->name = "Background";
+  titleWallMesh = mesh::Quad(1, 1);
+  titleWallMesh->name = "TitleWall";
+  const float cut = (kTitleFloorY - kTitleWallCentreY) / kTitleWallHeight;  // the floor's height, in the quad
+  for (size_t i = 0; i < titleWallMesh->vertices.size(); ++i) {
+    if (titleWallMesh->vertices[i].y > 0) continue;
+    titleWallMesh->vertices[i].y = cut;
+    titleWallMesh->uvs[i].y = cut + 0.5f;
+  }
+  titleWallMesh->MarkChanged();
 
   GemSpec gem;
   gem.radius = 0.008f;
@@ -620,6 +629,14 @@ void GameAssets::BuildMeshes() {
 void GameAssets::BuildTextures() {
   gridTexture = GridTexture();
   circuitTexture = CircuitTexture();
+  wallCircuitTexture = std::make_shared<Texture>("CircuitWall", circuitTexture->width(), circuitTexture->height());
+  {
+    const std::vector<uint8_t>& rgba = circuitTexture->pixels();
+    std::vector<uint8_t> grey(rgba.size() / 4);
+    for (size_t i = 0; i < grey.size(); ++i) grey[i] = rgba[i * 4];
+    wallCircuitTexture->SetPixels(std::move(grey), PixelFormat::R8);
+  }
+  wallCircuitTexture->mipmaps = false;
   binaryTexture = BinaryTexture();
   particleTexture = RadialTexture("Particle", 64, 0.15f, 2.0f);
   particleTexture->mipmaps = false;
@@ -643,7 +660,7 @@ void GameAssets::BuildTextures() {
 
 void GameAssets::RegisterMeshes(MeshRegistry& registry) const {
   for (const auto& m : {tunnelMesh, binaryTubeMesh, backgroundMesh, normalGemMesh, bonusGemMesh, ringMesh, cubeMesh,
-                        sphereMesh, glowSphereMesh, quadMesh, buttonRimMesh}) {
+                        sphereMesh, glowSphereMesh, quadMesh, buttonRimMesh, titleWallMesh}) {
     registry.Register(m);
   }
 }
@@ -702,12 +719,22 @@ void GameAssets::ResetSharedMaterials() {
 
   *titleBackgroundMaterial = *NewMaterial(shaders::kTitleBackground);
   titleBackgroundMaterial->name = "TitleBackgroundMaterial";
+  titleBackgroundMaterial->SetMainTexture(wallCircuitTexture);
+  // The title planes are its backdrop, the floor drawn first, then the wall
+  // (see the title scene): each covers what it draws whatever the depth
+  // buffer holds and lays the depth for everything in front.
+  titleBackgroundMaterial->renderQueue = 1001;
+  titleBackgroundMaterial->depthAlways = true;
   *titleBackgroundMaterial2 = *NewMaterial(shaders::kTitleBackground);
   titleBackgroundMaterial2->name = "TitleBackgroundMaterial2";
+  titleBackgroundMaterial2->renderQueue = 1000;
+  titleBackgroundMaterial2->depthAlways = true;
 
   *powerButtonMaterial = *NewMaterial(shaders::kUnlitColor);
   powerButtonMaterial->name = "PowerButtonMaterial";
   powerButtonMaterial->SetColor(Color{0.15f, 0.15f, 0.15f, 1});
+  // Opaque in both its colours, on a closed mesh: the far side never shows.
+  powerButtonMaterial->cullBackFaces = true;
   *powerButtonRimMaterial = *NewMaterial(shaders::kUnlitColor);
   powerButtonRimMaterial->name = "PowerButtonRimMaterial";
   powerButtonRimMaterial->SetColor(Color{1, 1, 1, 0.5f});

@@ -38,6 +38,11 @@ class MeshRegistry;
 
 namespace nt::game {
 
+// The title's back plane (a unit quad scaled 2 x half width by height,
+// centred at that height and depth) and the height of the floor under it.
+inline constexpr float kTitleWallDepth = 14, kTitleWallHalfWidth = 22, kTitleWallCentreY = 3.2f,
+                       kTitleWallHeight = 22, kTitleFloorY = -2.2f;
+
 class GameAssets {
  public:
   // Built on the first call (a few milliseconds), then shared.
@@ -56,9 +61,17 @@ class GameAssets {
   // The title's power button rim: a torus of radius 0.5 around the z axis,
   // 0.045 thick.
   std::shared_ptr<Mesh> buttonRimMesh;
+  // The title's back plane: the unit quad without what lies below the floor
+  // (always behind it), with the UVs the whole quad has where it stops.
+  std::shared_ptr<Mesh> titleWallMesh;
 
   // Tiling surface patterns (grey on black; the shaders colour them).
   std::shared_ptr<Texture> gridTexture, circuitTexture, binaryTexture;
+  // The title's back plane's circuit: the same pixels in one channel and
+  // without mip levels. The plane faces the camera at about a texel a pixel
+  // (no level below the first is ever chosen on a target of 366 lines or
+  // more), and llvmpipe filters one channel without levels for less.
+  std::shared_ptr<Texture> wallCircuitTexture;
   // Soft round dot for particles and a wide soft glow for shells and auras.
   std::shared_ptr<Texture> particleTexture, glowTexture;
   // Single glowing "0" and "1" sprites for particles (white, alpha from the

@@ -136,7 +136,8 @@ void main() {
 )";
 
 // The title planes: the sweep runs across the plane (its U from 0 to 1 maps
-// to -15..15).
+// to -15..15). The circuit is grey: its red channel is all there is (the
+// back plane's copy has no other).
 constexpr const char* kTitleBackgroundFragment = R"(
 precision highp float;
 in vec2 vUv;
@@ -149,7 +150,7 @@ uniform float _SeparationPosition;
 uniform float _Threshold;
 out vec4 fragColor;
 void main() {
-  vec3 tex = texture(uMainTex, vUv).rgb;
+  vec3 tex = vec3(texture(uMainTex, vUv).r);
 #if UNLIT
   fragColor = vec4(tex * uColor.rgb * 0.3, 1.0);
 #else

@@ -36,6 +36,7 @@
 #include "title/TitleBackGroundController.h"
 #include "title/TitleBackGroundController2.h"
 #include "title/TitleBreakCntController.h"
+#include "title/TitleCameraClear.h"
 #include "title/TitleManager.h"
 #include "title/TitleParticleController.h"
 #include "title/TitlePlayerController.h"
@@ -136,16 +137,22 @@ struct TitleBuilder {
     cam->nearClip = 0.1f;
     cam->farClip = 60;
     cam->targetTexture = assets.renderTextureTitle;
+    camObject->AddComponent<TitleCameraClear>()->coveredAspect =
+        kTitleWallHalfWidth / (kTitleWallDepth * std::tan(30.0f * kPi / 180.0f));
 
     kit::BackBufferCamera(s, assets.renderTextureTitle);
   }
 
   void Backgrounds() {
     // The back plane: a wall of circuits behind the sphere, scrolling sideways.
+    // The two planes lay the whole picture (the camera clears nothing): the
+    // floor first, then the wall over its far end. Below the floor's height
+    // the wall is always behind the floor, so it stops there, with the UVs
+    // the full plane has at that height.
     GameObject* wall = s.CreateObject("TitleBackGround");
-    wall->transform().SetLocalPosition({0, 3.2f, 14});
-    wall->transform().SetLocalScale({44, 22, 1});
-    kit::Visual(wall, assets.backgroundMesh, assets.titleBackgroundMaterial);
+    wall->transform().SetLocalPosition({0, kTitleWallCentreY, kTitleWallDepth});
+    wall->transform().SetLocalScale({kTitleWallHalfWidth * 2, kTitleWallHeight, 1});
+    kit::Visual(wall, assets.titleWallMesh, assets.titleBackgroundMaterial);
     assets.titleBackgroundMaterial->SetMainTextureScale({5.5f, 2.75f});
     auto* bg = wall->AddComponent<TitleBackGroundController>();
 
@@ -155,7 +162,7 @@ struct TitleBuilder {
     // (clip w = 0) is drawn with a broken depth by some clippers (WebGL on
     // SwiftShader), hiding everything below the horizon.
     GameObject* floor = s.CreateObject("TitleBackGround2");
-    floor->transform().SetLocalPosition({0, -2.2f, 11});
+    floor->transform().SetLocalPosition({0, kTitleFloorY, 11});
     floor->transform().SetLocalEulerAngles({90, 90, 0});
     floor->transform().SetLocalScale({24, 44, 1});
     kit::Visual(floor, assets.backgroundMesh, assets.titleBackgroundMaterial2);
@@ -179,6 +186,8 @@ struct TitleBuilder {
     coreMat->SetMainTexture(assets.binaryTexture);
     coreMat->SetMainTextureScale({2, 1});
     coreMat->SetColor(Color{0.35f, 0.95f, 1, 1});
+    // Opaque and closed: its far side is always hidden by its near side.
+    coreMat->cullBackFaces = true;
     kit::Visual(core, assets.sphereMesh, coreMat);
 
     // The core's glow, which flashes gold at every strike.
@@ -307,7 +316,9 @@ struct TitleBuilder {
       GameObject* gem = kit::Child(s, stage, fmt::format("StageGem{}", i), {1.12f * std::cos(a), 1.12f * std::sin(a), 0});
       gem->transform().SetLocalEulerAngles({90, 0, a * 180 / kPi});
       gem->transform().SetLocalScale(Vec3(6));
-      kit::Visual(gem, assets.bonusGemMesh, kit::Flat(Hue(static_cast<float>(i) / kGems)));
+      auto gemMat = kit::Flat(Hue(static_cast<float>(i) / kGems));
+      gemMat->cullBackFaces = true;  // opaque and closed
+      kit::Visual(gem, assets.bonusGemMesh, gemMat);
     }
     GameObject* ring = kit::Child(s, stage, "StageRing");
     ring->transform().SetLocalScale(Vec3(1.245f));

@@ -106,6 +106,23 @@ TEST(GameAssetsTest, TexturesHaveTheirPixels) {
   }
 }
 
+// The back plane draws its own copy of the circuit: the floor beside it
+// must show the very same pattern.
+TEST(GameAssetsTest, TheWallsCircuitIsTheCircuitInOneChannelWithoutLevels) {
+  auto& a = GameAssets::Get();
+  const Texture& wall = *a.wallCircuitTexture;
+  const Texture& circuit = *a.circuitTexture;
+  EXPECT_EQ(a.titleBackgroundMaterial->mainTexture(), a.wallCircuitTexture);
+  EXPECT_EQ(wall.pixelFormat(), PixelFormat::R8);
+  EXPECT_FALSE(wall.mipmaps);
+  ASSERT_EQ(wall.width(), circuit.width());
+  ASSERT_EQ(wall.height(), circuit.height());
+  ASSERT_EQ(wall.pixels().size(), circuit.pixels().size() / 4);
+  size_t differing = 0;
+  for (size_t i = 0; i < wall.pixels().size(); ++i) differing += wall.pixels()[i] != circuit.pixels()[i * 4];
+  EXPECT_EQ(differing, 0u);
+}
+
 TEST(GameAssetsTest, DissolveMasksFillSlotsOneToSevenAndSpanTheRange) {
   auto& a = GameAssets::Get();
   EXPECT_FALSE(a.dissolveTextures[0]);

@@ -9,6 +9,8 @@
 #include "core/PrefsKeys.h"
 #include "core/RunFixture.h"
 #include "engine/AudioSource.h"
+#include "engine/Camera.h"
+#include "engine/Mesh.h"
 #include "engine/Material.h"
 #include "engine/UISystem.h"
 #include "scenes/GameAssets.h"
@@ -160,6 +162,46 @@ TEST_F(TitleSceneTest, TheChosenScorePerGemLastsUntilTheNextTitleVisit) {
 // The boot scene and the title are heard: the boot's chord, the title's
 // music and the buzz under the logo (silent until a flash opens it), the
 // taps, and a strike on the sphere.
+// The title camera clears nothing: the floor and the wall must cover every
+// pixel, or what the last frame left there shows. Past the wall's width
+// (a very wide picture) the camera clears again.
+TEST_F(TitleSceneTest, TheBackgroundPlanesLayThePictureUnlessItIsWiderThanTheWall) {
+  game::GameAssets& assets = game::GameAssets::Get();
+  Camera* camera = scene().Find("Main Camera")->GetComponent<Camera>();
+  ASSERT_NE(camera, nullptr);
+  EXPECT_TRUE(assets.titleBackgroundMaterial->depthAlways);
+  EXPECT_TRUE(assets.titleBackgroundMaterial2->depthAlways);
+  // The floor first, the wall over its far end.
+  EXPECT_LT(assets.titleBackgroundMaterial2->renderQueue, assets.titleBackgroundMaterial->renderQueue);
+  // The wall stops at the floor's height with the full plane's UVs there.
+  float bottom = 1, bottomV = 1;
+  const Mesh& wall = *assets.titleWallMesh;
+  const Mat4 model = scene().Find("TitleBackGround")->transform().localToWorldMatrix();
+  for (size_t i = 0; i < wall.vertices.size(); ++i) {
+    const float y = (model * Vec4(wall.vertices[i], 1)).y;
+    if (y < bottom) bottom = y, bottomV = wall.uvs[i].y;
+  }
+  EXPECT_NEAR(bottom, game::kTitleFloorY, 1e-4f);
+  EXPECT_NEAR(bottomV, (game::kTitleFloorY - (game::kTitleWallCentreY - game::kTitleWallHeight / 2)) / game::kTitleWallHeight,
+              1e-5f);
+
+  struct Case {
+    int width, height;
+    bool clears;
+  } cases[] = {{888, 500, false}, {500, 888, false}, {1200, 500, false}, {1500, 500, true}};
+  for (const Case& c : cases) {
+    assets.renderTextureTitle->SetSize(c.width, c.height);
+    Step();
+    // The widest picture the wall covers: its half width over its depth
+    // times the tangent of half the 60-degree view.
+    const bool covered = camera->aspect() <= game::kTitleWallHalfWidth / (game::kTitleWallDepth * std::tan(kPi / 6));
+    EXPECT_EQ(covered, !c.clears) << c.width << "x" << c.height;
+    EXPECT_EQ(camera->clearColor, c.clears) << c.width << "x" << c.height;
+    EXPECT_EQ(camera->clearDepth, c.clears) << c.width << "x" << c.height;
+  }
+  assets.renderTextureTitle->SetSize(888, 500);
+}
+
 TEST_F(RunFixture, TheBootAndTheTitleAreHeard) {
   auto played = [&](const char* label) {
     for (const auto& r : audio().records()) {
