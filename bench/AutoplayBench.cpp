@@ -4,14 +4,12 @@
 
 #include <benchmark/benchmark.h>
 
+#include "BenchGame.h"
 #include "AllocationCounter.h"
 #include "app/Autoplayer.h"
 #include "core/GameManager.h"
 #include "engine/Engine.h"
-#include "engine/PrefsStore.h"
 #include "engine/Scene.h"
-#include "platform/HeadlessPlatform.h"
-#include "scenes/GameSession.h"
 #include "scenes/SceneBuilders.h"
 
 namespace {
@@ -19,12 +17,8 @@ namespace {
 using namespace nt;
 
 void BM_AutoplayFrame(benchmark::State& state) {
-  PrefsStore prefs;
-  PrefsStore::SetActive(&prefs);
-  Engine engine(1);
-  platform::InstallHeadlessBackends(engine);
-  game::GameSession session;
-  session.Install(engine);
+  bench::BenchGame game;
+  Engine& engine = game.engine;
   app::Autoplayer autoplayer(1);
   engine.LoadScene(game::kInGameScene);
   auto frame = [&] {
@@ -58,7 +52,6 @@ void BM_AutoplayFrame(benchmark::State& state) {
   }
   state.counters["allocs_per_frame"] = benchmark::Counter(played ? static_cast<double>(allocations) / played : 0);
   state.counters["frames_played"] = benchmark::Counter(static_cast<double>(played));
-  PrefsStore::SetActive(nullptr);
 }
 BENCHMARK(BM_AutoplayFrame)->Unit(benchmark::kMicrosecond);
 

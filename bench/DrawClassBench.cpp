@@ -23,14 +23,12 @@
 #include <vector>
 
 #include "FrameFilter.h"
+#include "BenchGame.h"
 #include "BenchGl.h"
 #include "engine/Engine.h"
-#include "engine/PrefsStore.h"
 #include "platform/FrontEnd.h"
 #include "platform/GlesRenderer.h"
-#include "platform/HeadlessPlatform.h"
 #include "scenes/GameAssets.h"
-#include "scenes/GameSession.h"
 #include "scenes/SceneBuilders.h"
 
 namespace {
@@ -43,19 +41,14 @@ void BM_FrameWithoutEachClass(benchmark::State& state) {
     state.SkipWithError("no OpenGL ES 3 context");
     return;
   }
-  PrefsStore prefs;
-  PrefsStore::SetActive(&prefs);
-  Engine engine(1);
-  platform::InstallHeadlessBackends(engine);
-  game::GameSession session;
-  session.Install(engine);
+  bench::BenchGame game;
+  Engine& engine = game.engine;
   engine.screen().SetSize(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
   game::GameAssets::Get().renderTextureInGame->SetSize(888, 500);
   engine.LoadScene(game::kInGameDenseScene);
   int64_t frame = 0;
   auto step = [&] {
-    const float x = (frame / 90) % 2 ? 0.35f : -0.35f;  // the window benchmark's steering
-    engine.input().SetAcceleration({x, 0, -0.9f});
+    engine.input().SetAcceleration(bench::SteeringTilt(frame));
     engine.Step(1.0f / 60);
     ++frame;
   };
@@ -110,7 +103,6 @@ void BM_FrameWithoutEachClass(benchmark::State& state) {
   std::printf("\n%dx%d: %.2f CPU ms a frame (median); removing each class saves\n", static_cast<int>(state.range(0)),
               static_cast<int>(state.range(1)), whole);
   for (const auto& [ms, c] : rows) std::printf("  %7.2f ms  %5.1f %%  %s\n", ms, 100 * ms / whole, c.c_str());
-  PrefsStore::SetActive(nullptr);
 }
 BENCHMARK(BM_FrameWithoutEachClass)
     ->Args({888, 500})

@@ -18,17 +18,15 @@
 #include <memory>
 
 #include "AllocationCounter.h"
+#include "BenchGame.h"
 #include "BenchGl.h"
 #include "engine/Engine.h"
 #include "engine/EngineServices.h"
-#include "engine/PrefsStore.h"
 #include "engine/RenderBackend.h"
 #include "platform/FrontEnd.h"
 #include "platform/GlesRenderer.h"
-#include "platform/HeadlessPlatform.h"
 #include "platform/RecordingRenderer.h"
 #include "scenes/GameAssets.h"
-#include "scenes/GameSession.h"
 #include "scenes/SceneBuilders.h"
 
 namespace {
@@ -37,13 +35,9 @@ using namespace nt;
 
 // A run 300 frames in: tunnel, sphere, gems, lasers, particles, HUD.
 struct RunScene {
-  PrefsStore prefs;
-  Engine engine{1};
-  game::GameSession session;
+  bench::BenchGame game;
+  Engine& engine = game.engine;
   RunScene(int width, int height) {
-    PrefsStore::SetActive(&prefs);
-    platform::InstallHeadlessBackends(engine);
-    session.Install(engine);
     engine.screen().SetSize(width, height);
     game::GameAssets::Get().renderTextureInGame->SetSize(888, 500);
     engine.LoadScene(game::kInGameScene);

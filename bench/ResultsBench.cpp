@@ -7,14 +7,12 @@
 
 #include <benchmark/benchmark.h>
 
+#include "BenchGame.h"
 #include "AllocationCounter.h"
 #include "core/GameManager.h"
 #include "engine/Engine.h"
-#include "engine/PrefsStore.h"
 #include "engine/Scene.h"
 #include "engine/UISystem.h"
-#include "platform/HeadlessPlatform.h"
-#include "scenes/GameSession.h"
 #include "scenes/SceneBuilders.h"
 #include "ui/ReviveController.h"
 
@@ -59,12 +57,8 @@ struct ResultsRun {
 
 void BM_ResultsFrame(benchmark::State& state) {
   const auto phase = static_cast<Phase>(state.range(0));
-  PrefsStore prefs;
-  PrefsStore::SetActive(&prefs);
-  Engine engine(1);
-  platform::InstallHeadlessBackends(engine);
-  game::GameSession session;
-  session.Install(engine);
+  bench::BenchGame game;
+  Engine& engine = game.engine;
   ResultsRun run{engine};
   run.Enter(phase);
   uint64_t allocations = 0;
@@ -83,7 +77,6 @@ void BM_ResultsFrame(benchmark::State& state) {
   if (run.gm->gameState != 1) state.SkipWithError("the run is not over");
   state.counters["allocs_per_frame"] = bench::PerIteration(state, allocations);
   state.SetLabel(phase == kOffer ? "revive offer" : phase == kCharge ? "revive charge" : "final results");
-  PrefsStore::SetActive(nullptr);
 }
 BENCHMARK(BM_ResultsFrame)->Arg(kOffer)->Arg(kCharge)->Arg(kResults)->Unit(benchmark::kMicrosecond);
 

@@ -5,13 +5,11 @@
 
 #include <benchmark/benchmark.h>
 
+#include "BenchGame.h"
 #include "AllocationCounter.h"
 #include "core/GameManager.h"
 #include "engine/Engine.h"
-#include "engine/PrefsStore.h"
 #include "engine/Scene.h"
-#include "platform/HeadlessPlatform.h"
-#include "scenes/GameSession.h"
 #include "scenes/SceneBuilders.h"
 
 namespace {
@@ -19,18 +17,13 @@ namespace {
 using namespace nt;
 
 void BM_RunFrame(benchmark::State& state) {
-  PrefsStore prefs;
-  PrefsStore::SetActive(&prefs);
-  Engine engine(1);
-  platform::InstallHeadlessBackends(engine);
-  game::GameSession session;
-  session.Install(engine);
+  bench::BenchGame game;
+  Engine& engine = game.engine;
   engine.LoadScene(game::kInGameScene);
   // Steer gently from side to side so the run lasts and catches gems; warm up
   // past the first obstacles.
   auto steer = [&](int64_t frame) {
-    float x = (frame / 90) % 2 ? 0.35f : -0.35f;
-    engine.input().SetAcceleration({x, 0, -0.9f});
+    engine.input().SetAcceleration(bench::SteeringTilt(frame));
   };
   int64_t frame = 0;
   for (; frame < 600; ++frame) {
@@ -69,7 +62,6 @@ void BM_RunFrame(benchmark::State& state) {
   }
   state.counters["allocs_per_frame"] = benchmark::Counter(played ? static_cast<double>(allocations) / played : 0);
   state.counters["allocs_per_run_end"] = benchmark::Counter(ends ? static_cast<double>(endAllocations) / ends : 0);
-  PrefsStore::SetActive(nullptr);
 }
 BENCHMARK(BM_RunFrame)->Unit(benchmark::kMicrosecond);
 
@@ -77,12 +69,8 @@ BENCHMARK(BM_RunFrame)->Unit(benchmark::kMicrosecond);
 // UI checks every frame that the focus can still be reached and moves its
 // highlight.
 void BM_PausedFrameWithFocus(benchmark::State& state) {
-  PrefsStore prefs;
-  PrefsStore::SetActive(&prefs);
-  Engine engine(1);
-  platform::InstallHeadlessBackends(engine);
-  game::GameSession session;
-  session.Install(engine);
+  bench::BenchGame game;
+  Engine& engine = game.engine;
   engine.LoadScene(game::kInGameScene);
   for (int i = 0; i < 120; ++i) engine.Step(1.0f / 60);
   for (Key k : {Key::P, Key::Tab}) {
@@ -102,7 +90,6 @@ void BM_PausedFrameWithFocus(benchmark::State& state) {
   auto* gm = engine.scene()->FindComponent<game::GameManager>();
   if (!gm || gm->gameState != 1000) state.SkipWithError("the run is not paused");
   state.counters["allocs_per_frame"] = bench::PerIteration(state, allocations);
-  PrefsStore::SetActive(nullptr);
 }
 BENCHMARK(BM_PausedFrameWithFocus)->Unit(benchmark::kMicrosecond);
 

@@ -13,15 +13,13 @@
 
 #include "AllocationCounter.h"
 #include "core/GameManager.h"
+#include "BenchGame.h"
 #include "BenchGl.h"
 #include "engine/Engine.h"
-#include "engine/PrefsStore.h"
 #include "engine/Scene.h"
 #include "platform/FrontEnd.h"
 #include "platform/GlesRenderer.h"
-#include "platform/HeadlessPlatform.h"
 #include "scenes/GameAssets.h"
-#include "scenes/GameSession.h"
 #include "scenes/SceneBuilders.h"
 #include "stage/QuadColorController.h"
 
@@ -32,25 +30,19 @@ using namespace nt;
 constexpr float kDt = 1.0f / 60;
 
 struct DenseRun {
-  PrefsStore prefs;
-  Engine engine{1};
-  game::GameSession session;
+  bench::BenchGame game;
+  Engine& engine = game.engine;
   int64_t frame = 0;
 
   DenseRun(int width = 888, int height = 500) {
-    PrefsStore::SetActive(&prefs);
-    platform::InstallHeadlessBackends(engine);
-    session.Install(engine);
     engine.screen().SetSize(width, height);
     game::GameAssets::Get().renderTextureInGame->SetSize(888, 500);
     Restart();
   }
-  ~DenseRun() { PrefsStore::SetActive(nullptr); }
 
   game::GameManager* gm() { return engine.scene()->FindComponent<game::GameManager>(); }
   void Steer() {
-    const float x = (frame / 90) % 2 ? 0.35f : -0.35f;
-    engine.input().SetAcceleration({x, 0, -0.9f});
+    engine.input().SetAcceleration(bench::SteeringTilt(frame));
   }
   void Frame() {
     Steer();
@@ -100,12 +92,8 @@ BENCHMARK(BM_DenseStageFrame)->Unit(benchmark::kMicrosecond);
 // Frames of a run whose score is far ahead: every stage entry (sound, aura,
 // flash, pulse, debug line) and every transition, from stage 0 to 15.
 void BM_StageClimbFrame(benchmark::State& state) {
-  PrefsStore prefs;
-  PrefsStore::SetActive(&prefs);
-  Engine engine(1);
-  platform::InstallHeadlessBackends(engine);
-  game::GameSession session;
-  session.Install(engine);
+  bench::BenchGame game;
+  Engine& engine = game.engine;
   auto start = [&] {
     engine.LoadScene(game::kInGameScene);
     engine.Step(kDt);
@@ -134,7 +122,6 @@ void BM_StageClimbFrame(benchmark::State& state) {
   }
   state.counters["allocs_per_frame"] = bench::PerIteration(state, allocations);
   state.counters["entries"] = static_cast<double>(entries);
-  PrefsStore::SetActive(nullptr);
 }
 BENCHMARK(BM_StageClimbFrame)->Unit(benchmark::kMicrosecond)->Iterations(6000);
 

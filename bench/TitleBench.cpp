@@ -6,12 +6,10 @@
 
 #include <benchmark/benchmark.h>
 
+#include "BenchGame.h"
 #include "AllocationCounter.h"
 #include "engine/Engine.h"
-#include "engine/PrefsStore.h"
 #include "engine/Scene.h"
-#include "platform/HeadlessPlatform.h"
-#include "scenes/GameSession.h"
 #include "scenes/SceneBuilders.h"
 #include "title/TitleBreakCntController.h"
 
@@ -20,12 +18,8 @@ namespace {
 using namespace nt;
 
 void BM_TitleFrame(benchmark::State& state) {
-  PrefsStore prefs;
-  PrefsStore::SetActive(&prefs);
-  Engine engine(1);
-  platform::InstallHeadlessBackends(engine);
-  game::GameSession session;
-  session.Install(engine);
+  bench::BenchGame game;
+  Engine& engine = game.engine;
   engine.LoadScene(game::kTitleScene);
   engine.input().SetAcceleration({0.2f, 0, -0.95f});
   for (int i = 0; i < 120; ++i) engine.Step(1.0f / 60);
@@ -46,7 +40,6 @@ void BM_TitleFrame(benchmark::State& state) {
   state.counters["allocs_per_frame"] = bench::PerIteration(state, allocations);
   state.counters["strike_frames"] = static_cast<double>(strikes);
   state.counters["allocs_per_strike"] = strikes ? static_cast<double>(strikeAllocations) / strikes : 0.0;
-  PrefsStore::SetActive(nullptr);
 }
 BENCHMARK(BM_TitleFrame)->Unit(benchmark::kMicrosecond);
 

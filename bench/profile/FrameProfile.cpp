@@ -45,20 +45,18 @@
 #include <memory>
 #include <string>
 
+#include "../BenchGame.h"
 #include "../BenchGl.h"
 #include "../FrameFilter.h"
 #include "../MallocCounter.h"
 #include "engine/Engine.h"
 #include "core/GameManager.h"
-#include "engine/PrefsStore.h"
 #include "engine/Scene.h"
 #include "engine/UISystem.h"
 #include "platform/FrontEnd.h"
 #include "platform/GlesRenderer.h"
-#include "platform/HeadlessPlatform.h"
 #include "platform/PngWriter.h"
 #include "scenes/GameAssets.h"
-#include "scenes/GameSession.h"
 #include "scenes/SceneBuilders.h"
 
 namespace {
@@ -144,12 +142,8 @@ int main(int argc, char** argv) {
     return 1;
   }
 
-  PrefsStore prefs;
-  PrefsStore::SetActive(&prefs);
-  Engine engine(1);
-  platform::InstallHeadlessBackends(engine);
-  game::GameSession session;
-  session.Install(engine);
+  bench::BenchGame game;
+  Engine& engine = game.engine;
   engine.screen().SetSize(width, height);
   game::GameAssets::Get().renderTextureInGame->SetSize(888, 500);
   game::GameAssets::Get().renderTextureTitle->SetSize(888, 500);
@@ -158,23 +152,25 @@ int main(int argc, char** argv) {
   RenderFrame filtered;
   int64_t frame = 0;
   auto step = [&] {
-    // Tilt left and right every 90 frames, as the window benchmark's script.
-    const float x = !steer ? 0.0f : (frame / 90) % 2 ? 0.35f : -0.35f;
-    engine.input().SetAcceleration({x, 0, -0.9f});
+    engine.input().SetAcceleration(steer ? bench::SteeringTilt(frame) : Vec3(0, 0, -0.9f));
     engine.Step(1.0f / 60);
     ++frame;
   };
   // The warm-up draws whole frames through the front end, which also binds
   // its offscreen screen for the renderer; measured frames without a class
   // go to the renderer directly, on that binding.
+  auto drawWithout = [&](const std::string& cls) {
+    bench::FrameFilter::Copy(engine.DescribeFrame(), cls, filtered);
+    fe->renderer().Render(filtered);
+    glFinish();
+  };
   auto draw = [&](bool measured) {
     if (measured && !without.empty()) {
-      bench::FrameFilter::Copy(engine.DescribeFrame(), without, filtered);
-      fe->renderer().Render(filtered);
+      drawWithout(without);
     } else {
       fe->Render(engine);
+      glFinish();
     }
-    glFinish();
   };
   auto stepAndDraw = [&] {
     step();
@@ -206,12 +202,11 @@ int main(int argc, char** argv) {
         const int part = (i + k) % 2;
         const double c0 = bench::ProcessCpuMs();
         if (part) {
-          bench::FrameFilter::Copy(engine.DescribeFrame(), pair, filtered);
-          fe->renderer().Render(filtered);
+          drawWithout(pair);
         } else {
           fe->renderer().Render(engine.DescribeFrame());
+          glFinish();
         }
-        glFinish();
         paired[part] += bench::ProcessCpuMs() - c0;
       }
       continue;
@@ -242,7 +237,6 @@ int main(int argc, char** argv) {
     std::printf("cpu_ms_per_frame whole %.3f without %.3f class %s costs %.3f (%.1f %%)\n", paired[0] / n,
                 paired[1] / n, pair.c_str(), (paired[0] - paired[1]) / n,
                 100.0 * (paired[0] - paired[1]) / (paired[0] > 0 ? paired[0] : 1));
-    PrefsStore::SetActive(nullptr);
     return 0;
   }
   std::printf("step_cpu_ms_per_frame %.3f\n", stepCpu / n);
@@ -255,6 +249,5 @@ int main(int argc, char** argv) {
     const RenderFrame& f = engine.DescribeFrame();
     for (const std::string& c : bench::FrameFilter::Classes(f)) std::printf("class %s\n", c.c_str());
   }
-  PrefsStore::SetActive(nullptr);
   return 0;
 }

@@ -324,7 +324,6 @@ void GlesRenderer::Render(const RenderFrame& frame) {
   glDisable(GL_SCISSOR_TEST);
 
   Prepare(frame);
-  stream_.BeginFrame();
   stats_.cameras = static_cast<int>(frame.cameras.size());
   for (const RenderFrame::CameraPass& pass : frame.cameras) DrawCamera(frame, pass);
 

@@ -45,45 +45,38 @@ bool Alive(const std::weak_ptr<const void>& owner, const std::shared_ptr<T>& cur
 // --- streamed geometry ---------------------------------------------------------
 
 void GlStream::Create() {
-  for (Slot& slot : slots_) {
-    glGenVertexArrays(1, &slot.vao);
-    glGenBuffers(1, &slot.vbo);
-    glGenBuffers(1, &slot.ibo);
-    glBindVertexArray(slot.vao);
-    glBindBuffer(GL_ARRAY_BUFFER, slot.vbo);
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, slot.ibo);
-    SetLayout();
-  }
+  glGenVertexArrays(1, &vao_);
+  glGenBuffers(1, &vbo_);
+  glGenBuffers(1, &ibo_);
+  glBindVertexArray(vao_);
+  glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo_);
+  SetLayout();
   glBindVertexArray(0);
-  next_ = 0;
 }
 
 void GlStream::Release() {
-  for (Slot& slot : slots_) {
-    if (slot.vao) glDeleteVertexArrays(1, &slot.vao);
-    if (slot.vbo) glDeleteBuffers(1, &slot.vbo);
-    if (slot.ibo) glDeleteBuffers(1, &slot.ibo);
-    slot = Slot{};
-  }
+  if (vao_) glDeleteVertexArrays(1, &vao_);
+  if (vbo_) glDeleteBuffers(1, &vbo_);
+  if (ibo_) glDeleteBuffers(1, &ibo_);
+  vao_ = vbo_ = ibo_ = 0;
+  vboBytes_ = iboBytes_ = 0;
 }
 
 void GlStream::Upload(const GlVertex* vertices, size_t count, const uint32_t* indices, size_t indexCount) {
-  // Past the last buffer the uploads share it (and the driver copies).
-  Slot& slot = slots_[std::min(next_, kSlots - 1)];
-  ++next_;
-  glBindVertexArray(slot.vao);
-  glBindBuffer(GL_ARRAY_BUFFER, slot.vbo);
+  glBindVertexArray(vao_);
+  glBindBuffer(GL_ARRAY_BUFFER, vbo_);
   const size_t bytes = count * sizeof(GlVertex);
-  if (bytes > slot.vboBytes) {
-    slot.vboBytes = std::max(bytes, slot.vboBytes * 2);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(slot.vboBytes), nullptr, GL_STREAM_DRAW);
+  if (bytes > vboBytes_) {
+    vboBytes_ = std::max(bytes, vboBytes_ * 2);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vboBytes_), nullptr, GL_STREAM_DRAW);
   }
   if (bytes) glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), vertices);
   if (indices && indexCount) {
     const size_t ib = indexCount * sizeof(uint32_t);
-    if (ib > slot.iboBytes) {
-      slot.iboBytes = std::max(ib, slot.iboBytes * 2);
-      glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(slot.iboBytes), nullptr, GL_STREAM_DRAW);
+    if (ib > iboBytes_) {
+      iboBytes_ = std::max(ib, iboBytes_ * 2);
+      glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(iboBytes_), nullptr, GL_STREAM_DRAW);
     }
     glBufferSubData(GL_ELEMENT_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(ib), indices);
   }

@@ -48,21 +48,12 @@ class GlStream {
  public:
   void Create();
   void Release();
-  // The frame's uploads start again from the first buffer.
-  void BeginFrame() { next_ = 0; }
   // Uploads the vertices (and optional indices) and binds the vertex array.
-  // Each upload of a frame goes to a buffer of its own: overwriting one that
-  // a draw of the same frame still reads makes the driver copy it aside.
   void Upload(const GlVertex* vertices, size_t count, const uint32_t* indices = nullptr, size_t indexCount = 0);
 
  private:
-  struct Slot {
-    GLuint vao = 0, vbo = 0, ibo = 0;
-    size_t vboBytes = 0, iboBytes = 0;
-  };
-  static constexpr int kSlots = 6;
-  Slot slots_[kSlots];
-  int next_ = 0;
+  GLuint vao_ = 0, vbo_ = 0, ibo_ = 0;
+  size_t vboBytes_ = 0, iboBytes_ = 0;
 };
 
 class GpuCache {
