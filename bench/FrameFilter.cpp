@@ -94,7 +94,7 @@ void FrameFilter::Copy(const RenderFrame& frame, const std::string& without, Ren
     pass.blits.count = static_cast<uint32_t>(out.blits.size()) - pass.blits.first;
   }
   for (const auto& e : frame.ui) {
-    if (UiClass(e) != without) out.ui.push_back(e);
+    if (UiClass(e) != without && (!e.object || "ui " + e.object->name() != without)) out.ui.push_back(e);
   }
   if (noBlits) out.fallback = nullptr;
 }

@@ -7,6 +7,8 @@
 //   "lines <object>"         line strips, by their object's name
 //   "particles <object>"     particle systems, by their object's name
 //   "ui images", "ui texts"  the interface
+//   "ui <object>"            one interface element, by its object's full name
+//                            (not a class: Classes leaves them out)
 //   "blits"                  copies of targets to targets and the screen
 // Object names lose trailing digits and a "(Clone)", so pooled copies
 // ("playerPS0".."playerPS10") make one class.

@@ -28,6 +28,7 @@
 //                    (the offer skipped) and "leaderboard" (RANK on the
 //                    results). All but "start" then settle for 120 more
 //                    frames before the measured ones.
+//   --ui             list the last frame's interface elements and their areas
 //   --classes        list the classes of the last frame
 //   --dump DIR       also write each measured frame to DIR/NNNN.png (looks
 //                    compared over many frames; not for timing)
@@ -37,6 +38,7 @@
 #include <epoxy/gl.h>
 #include <valgrind/callgrind.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -66,7 +68,7 @@ using namespace nt;
 int Usage() {
   std::fprintf(stderr,
                "usage: nt_frame_profile [--scene NAME] [--screen WxH] [--warmup N] [--frames N] [--without CLASS] "
-               "[--pair CLASS] [--no-steer] [--phase NAME] [--classes] [--malloc-sites] [--dump DIR]\n");
+               "[--pair CLASS] [--no-steer] [--phase NAME] [--classes] [--ui] [--malloc-sites] [--dump DIR]\n");
   return 2;
 }
 
@@ -104,7 +106,7 @@ bool EnterPhase(Engine& engine, const std::string& phase, const std::function<vo
 int main(int argc, char** argv) {
   std::string scene = "InGameDense", without, dump, pair, phase;
   int width = 888, height = 500, warmup = 300, frames = 120;
-  bool listClasses = false, mallocSites = false, steer = true;
+  bool listClasses = false, listUi = false, mallocSites = false, steer = true;
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
     const bool hasValue = i + 1 < argc;
@@ -126,6 +128,8 @@ int main(int argc, char** argv) {
       steer = false;
     } else if (a == "--classes") {
       listClasses = true;
+    } else if (a == "--ui") {
+      listUi = true;
     } else if (a == "--dump" && hasValue) {
       dump = argv[++i];
     } else if (a == "--malloc-sites") {
@@ -248,6 +252,18 @@ int main(int argc, char** argv) {
   if (listClasses) {
     const RenderFrame& f = engine.DescribeFrame();
     for (const std::string& c : bench::FrameFilter::Classes(f)) std::printf("class %s\n", c.c_str());
+  }
+  if (listUi) {
+    // What the interface covers, in drawing order: the pixels each element
+    // shades are where an interface screen's cost goes.
+    for (const RenderFrame::UiElement& e : engine.DescribeFrame().ui) {
+      const float area = std::max(0.0f, e.x1 - e.x0) * std::max(0.0f, e.y1 - e.y0);
+      const bool image = e.kind == RenderFrame::UiElement::Kind::Image;
+      std::printf("ui %s %-28s %9.0f px (%.0f,%.0f)-(%.0f,%.0f) alpha %.6f%s \"%.*s\"\n", image ? "image" : "text ",
+                  e.object ? e.object->name().c_str() : "?", area, e.x0, e.y0, e.x1, e.y1, e.color.w,
+                  image && e.sprite && *e.sprite ? " sprite" : "", static_cast<int>(std::min<size_t>(e.text.size(), 40)),
+                  e.text.data());
+    }
   }
   return 0;
 }

@@ -236,6 +236,18 @@ void main() {
 )";
 
 
+// Plain rectangles (curtains, backdrops, panels, bars) are most of what the
+// interface covers: a texel of a white texture costs llvmpipe more than the
+// rest of their pixel.
+constexpr const char* kUiColorFragment = R"(#version 300 es
+precision highp float;
+in vec4 vColor;
+out vec4 fragColor;
+void main() {
+  fragColor = vec4(vColor.rgb * vColor.a, vColor.a);
+}
+)";
+
 // Software rasterisers run both sides of a branch: radial fills (uParams.y
 // their amount, 0..1, clockwise from the bottom) have their own program, so
 // that plain images pay for no angle.
@@ -405,6 +417,7 @@ constexpr BuiltIn kBuiltIns[] = {
     {&GlShaders::particlesDot, "Particles (dot)", kParticleVertex, kParticleDotFragment, false},
     {&GlShaders::line, "Line/Additive", kLineVertex, kLineFragment, true},
     {&GlShaders::blit, "Blit", kBlitVertex, kBlitFragment, true},
+    {&GlShaders::uiColor, "UI/Color", kStreamVertex, kUiColorFragment, false},
     {&GlShaders::uiImage, "UI/Image", kStreamVertex, kUiImageFragment, false},
     {&GlShaders::uiImageRadial, "UI/Image (radial)", kStreamVertex, kUiImageRadialFragment, true},
     {&GlShaders::uiText, "UI/GlowText", kStreamVertex, kUiTextFragment, false},

@@ -28,6 +28,9 @@ Color Over(const Color& top, const Color& below) {
   return {(top.r * top.a + below.r * k) / alpha, (top.g * top.a + below.g * k) / alpha,
           (top.b * top.a + below.b * k) / alpha, alpha};
 }
+// The window lets 0.3 % of the game through, under a level of 255: it is
+// drawn opaque, as over black, so that nothing under it need be drawn.
+Color Opaque(const Color& c) { return {c.r * c.a, c.g * c.a, c.b * c.a, 1}; }
 const Color kText{1, 1, 1, 1};
 const Color kDim{0.65f, 0.72f, 0.8f, 1};
 const Color kMarked{0, 1, 1, 1};
@@ -100,7 +103,7 @@ LeaderboardView* LeaderboardView::Create(Scene& s) {
   ring("LeaderboardBackdrop", kFrameSize, 20000, kBackdrop);
   ring("LeaderboardFrame", kWindowSize, (kFrameSize.x - kWindowSize.x) * 0.5f, Over(kFrame, kBackdrop));
   GameObject* window = Element(s, root, "LeaderboardWindow", {0, 0}, kWindowSize);
-  AddImage(window, Over(kWindow, Over(kFrame, kBackdrop)));
+  AddImage(window, Opaque(Over(kWindow, Over(kFrame, kBackdrop))));
 
   view->title_ = AddText(Element(s, window, "LeaderboardTitle", {0, 405}, {1100, 90}), 72, kMarked);
   view->title_->bold = true;

@@ -15,6 +15,32 @@ void UiRenderer::Init() {
   vertices_.reserve(2048);
   indices_.reserve(3072);
   runs_.reserve(64);
+  covers_.reserve(16);
+}
+
+namespace {
+
+bool Plain(const RenderFrame::UiElement& e) {
+  return e.kind == RenderFrame::UiElement::Kind::Image && !(e.sprite && *e.sprite) && !e.radial;
+}
+
+}  // namespace
+
+void UiRenderer::FindCovers(const RenderFrame& frame) {
+  covers_.clear();
+  for (size_t i = 0; i < frame.ui.size(); ++i) {
+    const RenderFrame::UiElement& e = frame.ui[i];
+    if (Plain(e) && e.turn == 0 && e.color.w >= 1 && e.x1 > e.x0 && e.y1 > e.y0) {
+      covers_.push_back({i, e.x0, e.y0, e.x1, e.y1});
+    }
+  }
+}
+
+bool UiRenderer::Hidden(size_t element, float x0, float y0, float x1, float y1) const {
+  for (const Cover& c : covers_) {
+    if (c.element > element && c.x0 <= x0 && c.y0 <= y0 && c.x1 >= x1 && c.y1 >= y1) return true;
+  }
+  return false;
 }
 
 int UiRenderer::Render(const RenderFrame& frame, GlShaders& shaders, GpuCache& cache, GlStream& stream, int width,
@@ -31,11 +57,13 @@ int UiRenderer::Render(const RenderFrame& frame, GlShaders& shaders, GpuCache& c
   indices_.clear();
   runs_.clear();
   runStart_ = 0;
-  for (const RenderFrame::UiElement& e : frame.ui) {
+  FindCovers(frame);
+  for (size_t i = 0; i < frame.ui.size(); ++i) {
+    const RenderFrame::UiElement& e = frame.ui[i];
     if (e.kind == RenderFrame::UiElement::Kind::Image) {
-      DrawImage(e);
+      DrawImage(i, e);
     } else {
-      DrawText(e);
+      DrawText(i, e);
     }
   }
   Close();
@@ -65,8 +93,10 @@ void UiRenderer::DrawRuns() {
     // A glow of no strength, or a fill that is not radial, draws with the
     // program that leaves it out.
     const bool extra = b.text ? b.glow.w > 0 : b.params.x > 0.5f;
-    const GlProgram& p = shaders_->Ready(b.text ? (extra ? shaders_->uiText : shaders_->uiTextPlain)
-                                                : (extra ? shaders_->uiImageRadial : shaders_->uiImage));
+    const GlProgram& p = shaders_->Ready(b.text     ? (extra ? shaders_->uiText : shaders_->uiTextPlain)
+                                         : extra    ? shaders_->uiImageRadial
+                                         : b.texture ? shaders_->uiImage
+                                                     : shaders_->uiColor);
     if (p.id != current) {
       glUseProgram(p.id);
       glUniformMatrix4fv(p.uMvp, 1, GL_FALSE, projection_);
@@ -74,24 +104,59 @@ void UiRenderer::DrawRuns() {
     }
     if (extra) glUniform4f(p.uParams, b.params.x, b.params.y, b.params.z, b.params.w);
     if (extra && b.text) glUniform4f(p.uColor2, b.glow.x, b.glow.y, b.glow.z, b.glow.w);
-    glActiveTexture(GL_TEXTURE0 + kUnitMain);
-    glBindTexture(GL_TEXTURE_2D, b.atlas ? cache_->Texture(*b.atlas) : b.texture);
+    if (b.texture) {
+      glActiveTexture(GL_TEXTURE0 + kUnitMain);
+      glBindTexture(GL_TEXTURE_2D, b.atlas ? cache_->Texture(*b.atlas) : b.texture);
+    }
     glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(run.count), GL_UNSIGNED_INT,
                    reinterpret_cast<const void*>(run.first * sizeof(uint32_t)));
   }
 }
 
-void UiRenderer::DrawImage(const RenderFrame::UiElement& image) {
+void UiRenderer::DrawImage(size_t element, const RenderFrame::UiElement& image) {
+  const Vec4& c = image.color;
+  if (Plain(image) && image.turn == 0) {
+    const float x0 = std::min(image.x0, image.x1), x1 = std::max(image.x0, image.x1);
+    const float y0 = std::min(image.y0, image.y1), y1 = std::max(image.y0, image.y1);
+    if (Hidden(element, x0, y0, x1, y1)) return;
+    Use(Batch{});
+    // The part under the cover that hides most of it is left out: what is
+    // left is up to four bands around it.
+    const Cover* best = nullptr;
+    float most = 0;
+    for (const Cover& k : covers_) {
+      if (k.element <= element) continue;
+      const float w = std::min(x1, k.x1) - std::max(x0, k.x0), h = std::min(y1, k.y1) - std::max(y0, k.y0);
+      if (w > 0 && h > 0 && w * h > most) {
+        most = w * h;
+        best = &k;
+      }
+    }
+    if (!best) {
+      PutRect(x0, y0, x1, y1, 1, 1, c);
+    } else {
+      const float cx0 = std::max(x0, best->x0), cx1 = std::min(x1, best->x1);
+      const float cy0 = std::max(y0, best->y0), cy1 = std::min(y1, best->y1);
+      if (cy0 > y0) PutRect(x0, y0, x1, cy0, 1, 1, c);
+      if (y1 > cy1) PutRect(x0, cy1, x1, y1, 1, 1, c);
+      if (cx0 > x0) PutRect(x0, cy0, cx0, cy1, 1, 1, c);
+      if (x1 > cx1) PutRect(cx1, cy0, x1, cy1, 1, 1, c);
+    }
+    ++drawn_;
+    return;
+  }
+  // An element turned about the screen's axis (a spinning ring) turns about
+  // its own centre.
+  const float cs = std::cos(image.turn), sn = std::sin(image.turn);
+  const float cx = (image.x0 + image.x1) * 0.5f, cy = (image.y0 + image.y1) * 0.5f;
+  const float hx = std::abs(image.x1 - image.x0) * 0.5f, hy = std::abs(image.y1 - image.y0) * 0.5f;
+  const float ex = hx * std::abs(cs) + hy * std::abs(sn), ey = hx * std::abs(sn) + hy * std::abs(cs);
+  if (Hidden(element, cx - ex, cy - ey, cx + ex, cy + ey)) return;
   const GLuint tex = image.sprite && *image.sprite ? cache_->Texture(*image.sprite) : 0;
   Batch b;
   b.texture = tex ? tex : cache_->white();
   b.params = {image.radial ? 1.0f : 0.0f, image.radial ? image.fill : 0.0f, 0, 0};
   Use(b);
-  const Vec4& c = image.color;
-  // An element turned about the screen's axis (a spinning ring) turns about
-  // its own centre.
-  const float cs = std::cos(image.turn), sn = std::sin(image.turn);
-  const float cx = (image.x0 + image.x1) * 0.5f, cy = (image.y0 + image.y1) * 0.5f;
   const uint32_t base = static_cast<uint32_t>(vertices_.size());
   auto put = [&](float x, float y, float u, float v) {
     const float dx = x - cx, dy = y - cy;
@@ -105,7 +170,16 @@ void UiRenderer::DrawImage(const RenderFrame::UiElement& image) {
   ++drawn_;
 }
 
-void UiRenderer::DrawText(const RenderFrame::UiElement& text) {
+void UiRenderer::PutRect(float x0, float y0, float x1, float y1, float u1, float v1, const Vec4& c) {
+  const uint32_t base = static_cast<uint32_t>(vertices_.size());
+  vertices_.push_back(GlVertex{x0, y0, 0, 0, 0, 0, 0, 0, c.x, c.y, c.z, c.w});
+  vertices_.push_back(GlVertex{x1, y0, 0, 0, 0, 0, u1, 0, c.x, c.y, c.z, c.w});
+  vertices_.push_back(GlVertex{x1, y1, 0, 0, 0, 0, u1, v1, c.x, c.y, c.z, c.w});
+  vertices_.push_back(GlVertex{x0, y1, 0, 0, 0, 0, 0, v1, c.x, c.y, c.z, c.w});
+  indices_.insert(indices_.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
+}
+
+void UiRenderer::DrawText(size_t element, const RenderFrame::UiElement& text) {
   GlyphAtlas& font = text.bold && bold_.loaded() ? bold_ : regular_;
   if (!font.loaded()) return;
   const Vec4& c = text.color;
@@ -135,7 +209,7 @@ void UiRenderer::DrawText(const RenderFrame::UiElement& text) {
   b.params = {text.glowReach, 0, 0, 0};
   b.glow = glow;
   Use(b);
-  const size_t before = indices_.size();
+  const size_t before = indices_.size(), firstVertex = vertices_.size();
   size_t i = 0;
   while (i <= str.size()) {
     // Measure the line.
@@ -162,7 +236,20 @@ void UiRenderer::DrawText(const RenderFrame::UiElement& text) {
     baseline -= lineHeight;
     i = end + 1;
   }
-  if (indices_.size() > before) ++drawn_;
+  if (indices_.size() == before) return;
+  float x0 = vertices_[firstVertex].x, y0 = vertices_[firstVertex].y, x1 = x0, y1 = y0;
+  for (size_t v = firstVertex; v < vertices_.size(); ++v) {
+    x0 = std::min(x0, vertices_[v].x);
+    x1 = std::max(x1, vertices_[v].x);
+    y0 = std::min(y0, vertices_[v].y);
+    y1 = std::max(y1, vertices_[v].y);
+  }
+  if (Hidden(element, x0, y0, x1, y1)) {
+    vertices_.resize(firstVertex);
+    indices_.resize(before);
+    return;
+  }
+  ++drawn_;
 }
 
 }  // namespace nt::platform

@@ -5,7 +5,9 @@
 // DejaVu Sans (bold where asked), with the soft outline of their glow colour
 // reaching as far as the element says. Elements that follow one another
 // with the same program, texture and settings go to the driver as one
-// upload and one draw.
+// upload and one draw. What an opaque plain rectangle drawn later covers is
+// left out: an element wholly under one, and the covered part of a plain
+// rectangle (a curtain under a dialog's window).
 
 #include <memory>
 #include <vector>
@@ -46,8 +48,18 @@ class UiRenderer {
     }
   };
 
-  void DrawImage(const RenderFrame::UiElement& image);
-  void DrawText(const RenderFrame::UiElement& text);
+  // An opaque plain rectangle, not turned, and its element's place in the frame.
+  struct Cover {
+    size_t element = 0;
+    float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+  };
+  void FindCovers(const RenderFrame& frame);
+  // Whether a cover drawn after `element` holds the whole rectangle.
+  bool Hidden(size_t element, float x0, float y0, float x1, float y1) const;
+
+  void DrawImage(size_t element, const RenderFrame::UiElement& image);
+  void DrawText(size_t element, const RenderFrame::UiElement& text);
+  void PutRect(float x0, float y0, float x1, float y1, float u1, float v1, const Vec4& c);
   // Starts a batch unless the pending one has the same settings.
   void Use(const Batch& batch);
   // Ends the pending batch's run of indices.
@@ -65,6 +77,7 @@ class UiRenderer {
   Batch batch_;
   size_t runStart_ = 0;
   std::vector<Run> runs_;
+  std::vector<Cover> covers_;
   std::vector<GlVertex> vertices_;
   std::vector<uint32_t> indices_;
   GlShaders* shaders_ = nullptr;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 
 #include "engine/Button.h"
@@ -143,6 +144,40 @@ TEST_F(UiRendererTest, LaterCanvasesDrawOnTopAndInactiveElementsNot) {
   });
   hidden->gameObject().SetActive(false);
   EXPECT_GT(Showing(Frame("canvas-order"), kRed), 0.99f);
+}
+
+// What an opaque rectangle covers is left out; the rest of a curtain under it
+// is drawn in bands round it, which must neither leave a gap nor blend twice.
+TEST_F(UiRendererTest, ElementsUnderAnOpaqueRectangleAreLeftOutAndTheRestLooksTheSame) {
+  Image* cover = nullptr;
+  Load([&](Scene& s, Transform& canvas) {
+    FullImage(s, canvas, "Curtain", {1, 0, 0, 0.5f});
+    Element(s, canvas, "Under", {0.5f, 0.5f}, {400, 200})->gameObject().AddComponent<Image>()->color = {0, 1, 0, 1};
+    RectTransform* rt = Element(s, canvas, "Cover", {0.5f, 0.5f}, {960, 540});  // 240 x 135 pixels
+    cover = rt->gameObject().AddComponent<Image>();
+    cover->color = kBlue;
+  });
+  auto wrong = [](const platform::Image& image, const uint8_t inside[3]) {
+    int bad = 0;
+    for (int y = 0; y < image.height; ++y) {
+      for (int x = 0; x < image.width; ++x) {
+        const float dx = std::abs(x + 0.5f - 240) - 120, dy = std::abs(y + 0.5f - 135) - 67.5f;
+        if (std::abs(dx) < 1.5f || std::abs(dy) < 1.5f) continue;  // the cover's edge pixels
+        const bool in = dx < 0 && dy < 0;
+        const uint8_t outside[3] = {128, 0, 0};
+        const uint8_t* want = in ? inside : outside;
+        const uint8_t* px = &image.rgba[(static_cast<size_t>(y) * image.width + x) * 4];
+        for (int c = 0; c < 3; ++c) bad += std::abs(px[c] - want[c]) > 2;
+      }
+    }
+    return bad;
+  };
+  const uint8_t blue[3] = {0, 0, 255};
+  EXPECT_EQ(wrong(Frame("cover-opaque"), blue), 0);
+  // A cover that lets a little through hides nothing.
+  cover->color = {0, 0, 1, 0.9f};
+  const platform::Image seeThrough = Frame("cover-see-through");
+  EXPECT_GT(Measure(seeThrough, {0.45f, 0.45f, 0.55f, 0.55f}).mean.y, 0.05f);  // the green under it
 }
 
 TEST_F(UiRendererTest, ButtonsTintTheirGraphicWhenHeldOrDisabled) {
