@@ -324,6 +324,7 @@ void GlesRenderer::Render(const RenderFrame& frame) {
   glDisable(GL_SCISSOR_TEST);
 
   Prepare(frame);
+  hasCover_ = ui_ && UiRenderer::LargestCover(frame, cover_);
   stats_.cameras = static_cast<int>(frame.cameras.size());
   for (const RenderFrame::CameraPass& pass : frame.cameras) DrawCamera(frame, pass);
 
@@ -371,6 +372,24 @@ void GlesRenderer::BindScreen(bool willCoverAll) {
   screenCovered_ = true;
 }
 
+bool GlesRenderer::LayCover(const RenderFrame& frame, const RenderFrame::CameraPass& pass, const GlTarget& target) {
+  if (!hasCover_ || !target.depth) return false;
+  const bool shown = std::any_of(frame.blits.begin(), frame.blits.end(), [&](const RenderFrame::Blit& b) {
+    return !b.dest && b.source && pass.target && b.source->get() == pass.target->get();
+  });
+  if (!shown) return false;
+  // The target is stretched over the screen with filtering: a pixel next
+  // to the rectangle reads one inside it, so the cover stops a pixel short.
+  const float sx = static_cast<float>(target.width) / static_cast<float>(std::max(screenWidth_, 1));
+  const float sy = static_cast<float>(target.height) / static_cast<float>(std::max(screenHeight_, 1));
+  const int x0 = static_cast<int>(std::ceil(cover_[0] * sx)) + 1, x1 = static_cast<int>(std::floor(cover_[2] * sx)) - 1;
+  const int y0 = static_cast<int>(std::ceil(cover_[1] * sy)) + 1, y1 = static_cast<int>(std::floor(cover_[3] * sy)) - 1;
+  // A small one saves less than the depth test it makes every draw pay.
+  if (x1 <= x0 || y1 <= y0 || (x1 - x0) * (y1 - y0) * 20 < target.width * target.height) return false;
+  coverScissor_[0] = x0, coverScissor_[1] = y0, coverScissor_[2] = x1 - x0, coverScissor_[3] = y1 - y0;
+  return true;
+}
+
 void GlesRenderer::DrawCamera(const RenderFrame& frame, const RenderFrame::CameraPass& pass) {
   const GlTarget* target = pass.target ? cache_->Target(*pass.target) : nullptr;
   if (pass.clearColor || pass.hasContent) {
@@ -394,7 +413,19 @@ void GlesRenderer::DrawCamera(const RenderFrame& frame, const RenderFrame::Camer
     }
     glDepthMask(GL_TRUE);
     depth_ = -1;
+    passCovered_ = pass.hasContent && target && LayCover(frame, pass, *target);
+    // A covered pass tests every draw against the depth, its backdrop's too:
+    // the depth starts cleared.
+    if (passCovered_) bits |= GL_DEPTH_BUFFER_BIT;
     if (bits) glClear(bits);
+    if (passCovered_) {
+      glEnable(GL_SCISSOR_TEST);
+      glScissor(coverScissor_[0], coverScissor_[1], coverScissor_[2], coverScissor_[3]);
+      glClearDepthf(0);
+      glClear(GL_DEPTH_BUFFER_BIT);
+      glClearDepthf(1);
+      glDisable(GL_SCISSOR_TEST);
+    }
   }
 
   if (pass.hasContent) {
@@ -404,6 +435,7 @@ void GlesRenderer::DrawCamera(const RenderFrame& frame, const RenderFrame::Camer
     DrawLines(frame, pass);
     DrawParticles(frame, pass);
   }
+  passCovered_ = false;
 
   for (uint32_t i = pass.blits.first; i < pass.blits.end(); ++i) {
     const RenderFrame::Blit& b = frame.blits[i];
@@ -491,7 +523,7 @@ void GlesRenderer::DrawItem(const RenderFrame::Draw& d, const RenderFrame::Camer
   glBindTexture(GL_TEXTURE_2D, main ? main : cache_->white());
 
   SetBlend(d.blend);
-  SetDepth(true, d.depthWrite, d.depthAlways);
+  SetDepth(true, d.depthWrite, d.depthAlways && !passCovered_);
   SetCull(d.cullBackFaces);
   glBindVertexArray(mesh->vao);
   glDrawElements(GL_TRIANGLES, mesh->indexCount, GL_UNSIGNED_INT, nullptr);

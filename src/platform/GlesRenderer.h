@@ -95,6 +95,11 @@ class GlesRenderer : public RenderBackend {
   void DeletePrograms(CustomProgram& c);
   void DrawCamera(const RenderFrame& frame, const RenderFrame::CameraPass& pass);
   void BindScreen(bool willCoverAll);
+  // Lays the nearest depth where the interface's largest opaque rectangle
+  // will hide a pass's target on the screen, so the pass shades nothing
+  // there; false where that cannot be known (a target not stretched over
+  // the whole screen this frame, one without depth, no such rectangle).
+  bool LayCover(const RenderFrame& frame, const RenderFrame::CameraPass& pass, const GlTarget& target);
   void DrawItem(const RenderFrame::Draw& draw, const RenderFrame::CameraPass& pass);
   void BindProperties(const CustomProgram& program, int variant, const ShaderSource& source, const Material* m);
   void DrawLines(const RenderFrame& frame, const RenderFrame::CameraPass& pass);
@@ -123,6 +128,10 @@ class GlesRenderer : public RenderBackend {
   GLuint screenFbo_ = 0;
   int screenWidth_ = 1, screenHeight_ = 1;
   bool screenCovered_ = false;
+  float cover_[4] = {};     // the interface's largest opaque rectangle, screen pixels
+  bool hasCover_ = false;
+  bool passCovered_ = false;  // the pass being drawn has its cover laid
+  GLint coverScissor_[4] = {};  // where, in its target's pixels
   GLuint currentProgram_ = 0;
   int blend_ = -1;
   int depth_ = -1;

@@ -24,15 +24,33 @@ bool Plain(const RenderFrame::UiElement& e) {
   return e.kind == RenderFrame::UiElement::Kind::Image && !(e.sprite && *e.sprite) && !e.radial;
 }
 
+bool Covers(const RenderFrame::UiElement& e) {
+  return Plain(e) && e.turn == 0 && e.color.w >= 1 && e.x1 > e.x0 && e.y1 > e.y0;
+}
+
 }  // namespace
+
+bool UiRenderer::LargestCover(const RenderFrame& frame, float rect[4]) {
+  float most = 0;
+  for (const RenderFrame::UiElement& e : frame.ui) {
+    if (!Covers(e)) continue;
+    const float x0 = std::max(e.x0, 0.0f), y0 = std::max(e.y0, 0.0f);
+    const float x1 = std::min(e.x1, static_cast<float>(frame.screenWidth));
+    const float y1 = std::min(e.y1, static_cast<float>(frame.screenHeight));
+    const float area = (x1 - x0) * (y1 - y0);
+    if (x1 > x0 && y1 > y0 && area > most) {
+      most = area;
+      rect[0] = x0, rect[1] = y0, rect[2] = x1, rect[3] = y1;
+    }
+  }
+  return most > 0;
+}
 
 void UiRenderer::FindCovers(const RenderFrame& frame) {
   covers_.clear();
   for (size_t i = 0; i < frame.ui.size(); ++i) {
     const RenderFrame::UiElement& e = frame.ui[i];
-    if (Plain(e) && e.turn == 0 && e.color.w >= 1 && e.x1 > e.x0 && e.y1 > e.y0) {
-      covers_.push_back({i, e.x0, e.y0, e.x1, e.y1});
-    }
+    if (Covers(e)) covers_.push_back({i, e.x0, e.y0, e.x1, e.y1});
   }
 }
 

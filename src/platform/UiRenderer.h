@@ -33,6 +33,11 @@ class UiRenderer {
   // off and premultiplied blending on.
   int Render(const RenderFrame& frame, GlShaders& shaders, GpuCache& cache, GlStream& stream, int width, int height);
 
+  // The largest opaque plain rectangle of the interface, in screen pixels
+  // from the bottom left (x0, y0, x1, y1): nothing drawn before the
+  // interface shows there. False if there is none.
+  static bool LargestCover(const RenderFrame& frame, float rect[4]);
+
  private:
   // What the elements of one draw share.
   struct Batch {

@@ -3,13 +3,17 @@
 #include <algorithm>
 #include <functional>
 
+#include <epoxy/gl.h>
+
 #include "engine/Camera.h"
+#include "engine/Canvas.h"
 #include "engine/Engine.h"
 #include "engine/Graphic.h"
 #include "engine/LineRenderer.h"
 #include "engine/Log.h"
 #include "engine/Material.h"
 #include "engine/MeshFilter.h"
+#include "engine/RectTransform.h"
 #include "engine/Renderer.h"
 #include "engine/Scene.h"
 #include "engine/ShaderRegistry.h"
@@ -558,6 +562,77 @@ TEST_F(ShaderTest, ABackdropLaysTheDepthForACameraThatClearsNothing) {
   EXPECT_GT(Showing(first, kBlue, {0, 0, 0.2f, 1}), 0.95f);
   engine.scene()->Find("Front")->transform().SetPosition({100, 0, 10});
   EXPECT_GT(Showing(Frame("backdrop-moved"), kBlue, middle), 0.95f);
+}
+
+// Under an opaque interface panel nothing of the picture can show: the
+// camera shades nothing there, its backdrop included, and all round it as
+// before; with the panel gone the whole picture is drawn again.
+TEST_F(ShaderTest, NothingIsDrawnUnderAnOpaquePanel) {
+  auto back = assets.NewMaterial(shaders::kUnlitColor);
+  back->SetColor(kBlue);
+  back->renderQueue = 1000;
+  back->depthAlways = true;
+  auto front = assets.NewMaterial(shaders::kUnlitColor);
+  front->SetColor(kGreen);
+  auto target = std::make_shared<RenderTexture>("Kept", 320, 180);
+  GameObject* panel = nullptr;
+  Load(back, assets.quadMesh, {0, 0, 20}, {60, 40, 1}, [&](Scene& s) {
+    GameObject* o = s.CreateObject("Front");
+    o->transform().SetPosition({0, 0, 10});
+    o->transform().SetLocalScale({4, 4, 1});
+    o->AddComponent<MeshFilter>()->mesh = assets.quadMesh;
+    o->AddComponent<MeshRenderer>()->SetSharedMaterial(front);
+    GameObject* side = s.CreateObject("Side");  // beside the panel
+    side->transform().SetPosition({-7, 0, 10});
+    side->transform().SetLocalScale({2, 2, 1});
+    side->AddComponent<MeshFilter>()->mesh = assets.quadMesh;
+    side->AddComponent<MeshRenderer>()->SetSharedMaterial(front);
+    auto* copy = s.CreateObject("Copy")->AddComponent<Camera>();
+    copy->depth = 1;
+    copy->clearColor = false;
+    copy->cullingMask = 0;
+    auto blit = std::make_shared<CommandBuffer>();
+    blit->AddBlit(target, nullptr);
+    copy->AddCommandBuffer(CameraEvent::AfterEverything, blit);
+    GameObject* canvas = s.CreateObject("Canvas");
+    canvas->AddComponent<Canvas>();
+    panel = s.CreateObject("Panel", &canvas->transform());
+    auto* rt = panel->AddComponent<RectTransform>();
+    rt->anchor = {0.5f, 0.5f};
+    rt->size = {1920 / 2, 1080 / 2};  // the middle half of the screen
+    panel->AddComponent<Image>()->color = kRed;
+    panel->SetActive(false);
+  });
+  camera->targetTexture = target;
+  camera->clearColor = false;
+  camera->clearDepth = false;
+  const Region middle{0.45f, 0.45f, 0.55f, 0.55f}, edge{0, 0, 0.2f, 1};
+  // The target's pixel at the middle, as the camera left it.
+  auto targetMiddle = [&] {
+    const platform::GlTarget* gl = SharedOffscreenFrontEnd()->renderer().cache().Target(target);
+    uint8_t px[4] = {};
+    glBindFramebuffer(GL_FRAMEBUFFER, gl->fbo);
+    glReadPixels(gl->width / 2, gl->height / 2, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, px);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    return Vec3(px[0], px[1], px[2]) / 255.0f;
+  };
+  const platform::Image before = Frame("panel-before");
+  EXPECT_GT(Showing(before, kGreen, middle), 0.95f);
+  EXPECT_GT(Showing(before, kGreen, {0, 0, 0.3f, 1}), 0.01f);
+
+  // Both move away: beside the panel the backdrop shows where the side was.
+  panel->SetActive(true);
+  engine.scene()->Find("Front")->transform().SetPosition({100, 0, 10});
+  engine.scene()->Find("Side")->transform().SetPosition({100, 0, 10});
+  const platform::Image covered = Frame("panel-open");
+  EXPECT_GT(Showing(covered, kRed, middle), 0.95f);
+  EXPECT_GT(Showing(covered, kBlue, edge), 0.95f);
+  EXPECT_LT(Showing(covered, kGreen), 0.001f);
+  EXPECT_GT(targetMiddle().y, 0.9f) << "the middle was drawn again under the panel";
+
+  panel->SetActive(false);
+  EXPECT_GT(Showing(Frame("panel-closed"), kBlue, middle), 0.95f);
+  EXPECT_GT(targetMiddle().z, 0.9f);
 }
 
 TEST_F(ShaderTest, AnEmptySceneIsBlack) {
