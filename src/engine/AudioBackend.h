@@ -31,6 +31,9 @@ class AudioBackend {
   virtual float masterVolume() const = 0;
   // Advances playback by real (unscaled) time; called once per frame.
   virtual void Update(float unscaledDeltaTime) = 0;
+  // A clip a scene is about to play: a backend that must ready it (make
+  // its samples, upload them) does so now rather than at its first play.
+  virtual void Prepare(const AudioClip&) {}
 };
 
 }  // namespace nt

@@ -9,11 +9,6 @@
 
 namespace nt {
 
-AudioClip AudioClip::Silent(std::string name, float seconds, int sampleRate) {
-  size_t n = seconds > 0 ? static_cast<size_t>(seconds * static_cast<float>(sampleRate)) : 0;
-  return AudioClip(std::move(name), sampleRate, std::vector<int16_t>(n, 0));
-}
-
 AudioBackend* AudioSource::backend() const { return engine().services().Get<AudioBackend>(); }
 
 void AudioSource::SetVolume(float v) {
@@ -67,6 +62,10 @@ bool AudioSource::isPlaying() const {
 }
 
 void AudioSource::OnStart() {
+  // Readied with the scene, so a sound first played mid-run is not made then.
+  if (clip) {
+    if (AudioBackend* b = backend()) b->Prepare(*clip);
+  }
   if (playOnAwake) Play();
 }
 

@@ -263,11 +263,10 @@ OpenALAudio::Voice* OpenALAudio::TakeVoice() {
 }
 
 ALuint OpenALAudio::BufferFor(const AudioClip& clip) {
-  const void* data = clip.samples.data();
   Buffer* slot = nullptr;
   for (Buffer& b : buffers_) {
     if (b.clip == &clip) {
-      if (b.data == data && b.samples == clip.samples.size() && b.sampleRate == clip.sampleRate) return b.buffer;
+      if (b.serial == clip.serial() && b.sampleRate == clip.sampleRate) return b.buffer;
       slot = &b;
       break;
     }
@@ -286,19 +285,28 @@ ALuint OpenALAudio::BufferFor(const AudioClip& clip) {
     ALuint b = 0;
     alGenBuffers(1, &b);
     if (alGetError() != AL_NO_ERROR) return 0;
-    buffers_.push_back({&clip, b, nullptr, 0, 0});
+    buffers_.push_back({&clip, b, 0, 0});
     slot = &buffers_.back();
   }
-  alBufferData(slot->buffer, AL_FORMAT_MONO16, data, static_cast<ALsizei>(clip.samples.size() * sizeof(int16_t)),
+  const std::vector<int16_t>& samples = clip.samples();
+  alBufferData(slot->buffer, AL_FORMAT_MONO16, samples.data(), static_cast<ALsizei>(samples.size() * sizeof(int16_t)),
                clip.sampleRate);
   if (alGetError() != AL_NO_ERROR) {
-    slot->data = nullptr;
+    slot->serial = 0;
     return 0;
   }
-  slot->data = data;
-  slot->samples = clip.samples.size();
+  slot->serial = clip.serial();
   slot->sampleRate = clip.sampleRate;
+  // The device has its own copy now.
+  clip.ReleaseSamples();
   return slot->buffer;
+}
+
+void OpenALAudio::Prepare(const AudioClip& clip) {
+  if (!device_ || clip.frames() == 0 || clip.sampleRate <= 0) return;
+  MakeCurrent();
+  alGetError();
+  BufferFor(clip);
 }
 
 uint32_t OpenALAudio::Play(const VoiceRequest& r) {
@@ -328,7 +336,7 @@ uint32_t OpenALAudio::Play(const VoiceRequest& r) {
 void OpenALAudio::Start(Voice& v) {
   v.silent = true;
   const AudioClip& clip = *v.clip;
-  if (!device_ || !v.source || clip.samples.empty() || clip.sampleRate <= 0) return;
+  if (!device_ || !v.source || clip.frames() == 0 || clip.sampleRate <= 0) return;
   alGetError();
   ALuint buffer = BufferFor(clip);
   if (buffer == 0) {

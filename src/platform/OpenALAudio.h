@@ -13,6 +13,10 @@
 // half a minute. A device found again takes the looping voices (music, the
 // warp, the title's buzz) from their start; one-shots lost with the old
 // device stay lost.
+//
+// The device keeps its own copy of every clip it is given, so a clip that
+// can make its samples again lets ours go once uploaded; a new device gets
+// them made again when it first plays them.
 
 #include <AL/al.h>
 #include <AL/alc.h>
@@ -57,6 +61,9 @@ class OpenALAudio final : public AudioBackend {
   void SetMasterVolume(float volume) override;
   float masterVolume() const override { return master_; }
   void Update(float unscaledDeltaTime) override;
+  // Uploads the clip now if a device is open, and lets our copy of its
+  // samples go where they can be made again.
+  void Prepare(const AudioClip& clip) override;
 
   int voiceCapacity() const { return voiceCount_; }
   bool hasDevice() const { return device_ != nullptr; }
@@ -85,8 +92,7 @@ class OpenALAudio final : public AudioBackend {
   struct Buffer {
     const void* clip = nullptr;
     ALuint buffer = 0;
-    const void* data = nullptr;  // to notice a different clip at a reused address
-    size_t samples = 0;
+    uint64_t serial = 0;  // to notice a different clip at a reused address
     int sampleRate = 0;
   };
 

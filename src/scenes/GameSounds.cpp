@@ -221,7 +221,7 @@ void FilterRound(Track& out, const std::vector<float>& src, Step&& step) {
   }
 }
 
-std::shared_ptr<AudioClip> Finish(const char* name, const Track& t, float peak) {
+std::vector<int16_t> Finish(const Track& t, float peak) {
   const std::vector<float>& s = t.data();
   float max = 0;
   for (float v : s) max = std::max(max, std::fabs(v));
@@ -231,7 +231,14 @@ std::shared_ptr<AudioClip> Finish(const char* name, const Track& t, float peak) 
     long v = std::lround(s[i] * scale);
     out[i] = static_cast<int16_t>(std::clamp(v, -32767L, 32767L));
   }
-  return std::make_shared<AudioClip>(name, kRate, std::move(out));
+  return out;
+}
+
+// A clip that knows its length from the start and makes its samples when a
+// device first asks for them (see engine/AudioClip.h).
+template <class Make>
+std::shared_ptr<AudioClip> Clip(const char* name, float dur, Make make) {
+  return std::make_shared<AudioClip>(name, kRate, static_cast<size_t>(Samples(dur)), [dur, make] { return make(dur); });
 }
 
 // ---------------------------------------------------------------- drums
@@ -321,8 +328,16 @@ void SineBell(Track& t, int start, float dur, float hz, float gain, float tau) {
 
 // ---------------------------------------------------------------- music
 
-std::shared_ptr<AudioClip> MakeBgmInGame() {
-  constexpr int kBeat = kRate * 60 / 126;  // 126 bpm: a whole number of samples per beat
+constexpr int kInGameBeat = kRate * 60 / 126;  // 126 bpm: a whole number of samples per beat
+constexpr int kTitleBeat = kRate * 60 / 90;    // 90 bpm
+
+// A piece of music (four bars of four beats) as a clip, like Clip.
+std::shared_ptr<AudioClip> Piece(const char* name, int beat, std::vector<int16_t> (*make)()) {
+  return std::make_shared<AudioClip>(name, kRate, static_cast<size_t>(16 * beat), make);
+}
+
+std::vector<int16_t> MakeBgmInGame() {
+  constexpr int kBeat = kInGameBeat;
   constexpr int kBar = 4 * kBeat;
   Track t(4 * kBar, true);
   Noise rng(0x5EED01);
@@ -350,11 +365,11 @@ std::shared_ptr<AudioClip> MakeBgmInGame() {
       PadNote(t, bar * kBar, Seconds(kBar) + 0.15f, MidiHz(static_cast<float>(note)), 0.09f, 0.2f, 0.2f, false);
     }
   }
-  return Finish("bgmInGame", t, 0.7f);
+  return Finish(t, 0.7f);
 }
 
-std::shared_ptr<AudioClip> MakeBgmTitle() {
-  constexpr int kBeat = kRate * 60 / 90;  // 90 bpm
+std::vector<int16_t> MakeBgmTitle() {
+  constexpr int kBeat = kTitleBeat;
   constexpr int kBar = 4 * kBeat;
   Track t(4 * kBar, true);
   // Am7 - Fmaj7 - Cmaj7 - G6, slow and open.
@@ -390,13 +405,13 @@ std::shared_ptr<AudioClip> MakeBgmTitle() {
     Kick(t, bar * kBar, 0.35f);
     Kick(t, bar * kBar + 2 * kBeat, 0.25f);
   }
-  return Finish("bgmTitle", t, 0.6f);
+  return Finish(t, 0.6f);
 }
 
 // ---------------------------------------------------------------- loops
 
-std::shared_ptr<AudioClip> MakeWarp() {
-  Track t(Samples(2.0f), true);
+std::vector<int16_t> MakeWarp(float dur) {
+  Track t(Samples(dur), true);
   const int n = t.size();
   Noise rng(0x5EED02);
   std::vector<float> src(static_cast<size_t>(n));
@@ -416,11 +431,11 @@ std::shared_ptr<AudioClip> MakeWarp() {
     float v = 0.9f * air.band + 0.35f * hiss.band + 0.6f * rumble.Low(x);
     return v * (0.8f + 0.2f * std::sin(kTau * 8.0f * ph));
   });
-  return Finish("seWarp", t, 0.95f);
+  return Finish(t, 0.95f);
 }
 
-std::shared_ptr<AudioClip> MakeTitleNoise() {
-  Track t(kRate, true);  // one second
+std::vector<int16_t> MakeTitleNoise(float dur) {
+  Track t(Samples(dur), true);
   const int n = t.size();
   Noise rng(0x5EED03);
   std::vector<float> src(static_cast<size_t>(n));
@@ -439,13 +454,12 @@ std::shared_ptr<AudioClip> MakeTitleNoise() {
     return bp.band * (0.75f + 0.25f * std::sin(kTau * 5.0f * ph));
   });
   // Half volume is what the title opens it to: a buzz under the music.
-  return Finish("seTitleNoise", t, 0.5f);
+  return Finish(t, 0.5f);
 }
 
 // ---------------------------------------------------------------- one-shots
 
-std::shared_ptr<AudioClip> MakeBreak() {
-  const float dur = 0.5f;
+std::vector<int16_t> MakeBreak(float dur) {
   Track t(Samples(dur), false);
   Noise rng(0x5EED04);
   for (int p = 0; p < 7; ++p) {
@@ -462,11 +476,10 @@ std::shared_ptr<AudioClip> MakeBreak() {
   OnePole hp(4000);
   Env click(0.03f, 0.0005f, 0.006f);
   for (int i = 0, n = Samples(0.03f); i < n; ++i) t.Add(i, 0.5f * click.Next() * hp.High(rng.Next()));
-  return Finish("seBreak", t, 0.85f);
+  return Finish(t, 0.85f);
 }
 
-std::shared_ptr<AudioClip> MakeVacuum() {
-  const float dur = 0.55f;
+std::vector<int16_t> MakeVacuum(float dur) {
   Track t(Samples(dur), false);
   Noise rng(0x5EED05);
   Svf bp;
@@ -477,11 +490,10 @@ std::shared_ptr<AudioClip> MakeVacuum() {
     float swell = std::pow(std::sin(kPi * u), 1.5f);
     t[i] = swell * bp.band;
   }
-  return Finish("seVacuum", t, 0.8f);
+  return Finish(t, 0.8f);
 }
 
-std::shared_ptr<AudioClip> MakeAction() {
-  const float dur = 0.25f;
+std::vector<int16_t> MakeAction(float dur) {
   Track t(Samples(dur), false);
   Osc o;
   OnePole lp(4000);
@@ -490,11 +502,10 @@ std::shared_ptr<AudioClip> MakeAction() {
     float hz = 180.0f + 720.0f * std::exp(-Seconds(i) / 0.05f);
     t[i] = env.Next() * lp.Low(o.Square(hz));
   }
-  return Finish("seAction", t, 0.8f);
+  return Finish(t, 0.8f);
 }
 
-std::shared_ptr<AudioClip> MakeAction2() {
-  const float dur = 0.3f;
+std::vector<int16_t> MakeAction2(float dur) {
   Track t(Samples(dur), false);
   Noise rng(0x5EED06);
   Svf bp;
@@ -504,11 +515,10 @@ std::shared_ptr<AudioClip> MakeAction2() {
     bp.Process(rng.Next());
     t[i] = env.Next() * bp.band;
   }
-  return Finish("seAction2", t, 0.8f);
+  return Finish(t, 0.8f);
 }
 
-std::shared_ptr<AudioClip> MakeActionBoost() {
-  const float dur = 0.6f;
+std::vector<int16_t> MakeActionBoost(float dur) {
   Track t(Samples(dur), false);
   Noise rng(0x5EED07);
   Osc a, b;
@@ -521,11 +531,10 @@ std::shared_ptr<AudioClip> MakeActionBoost() {
     float v = 0.6f * a.Saw(hz) + 0.3f * b.Square(hz * 1.5f) + 0.5f * bp.band * std::min(1.0f, s / 0.3f);
     t[i] = env.Next() * v;
   }
-  return Finish("seActionBoost", t, 0.8f);
+  return Finish(t, 0.8f);
 }
 
-std::shared_ptr<AudioClip> MakeClick(const char* name, float hz, float tau, float noiseGain, uint32_t seed) {
-  const float dur = 0.07f;
+std::vector<int16_t> MakeClick(float dur, float hz, float tau, float noiseGain, uint32_t seed) {
   Track t(Samples(dur), false);
   Noise rng(seed);
   Osc o, h;
@@ -535,11 +544,10 @@ std::shared_ptr<AudioClip> MakeClick(const char* name, float hz, float tau, floa
     float v = o.Sine(hz) + 0.3f * h.Sine(hz * 2.0f);
     t[i] = tone.Next() * v + noiseGain * click.Next() * hp.High(rng.Next());
   }
-  return Finish(name, t, 0.8f);
+  return Finish(t, 0.8f);
 }
 
-std::shared_ptr<AudioClip> MakeHit() {
-  const float dur = 0.6f;
+std::vector<int16_t> MakeHit(float dur) {
   Track t(Samples(dur), false);
   Osc o;
   Env env(dur, 0.001f, 0.16f, 0.02f);
@@ -547,11 +555,10 @@ std::shared_ptr<AudioClip> MakeHit() {
     float hz = 38.0f + 90.0f * std::exp(-Seconds(i) / 0.06f);
     t[i] = env.Next() * std::tanh(2.5f * o.Sine(hz));
   }
-  return Finish("seHit", t, 0.9f);
+  return Finish(t, 0.9f);
 }
 
-std::shared_ptr<AudioClip> MakeHit2() {
-  const float dur = 0.45f;
+std::vector<int16_t> MakeHit2(float dur) {
   Track t(Samples(dur), false);
   Noise rng(0x5EED08);
   // Sample-and-hold at about 7 kHz and a few levels only: the crunch of
@@ -566,22 +573,21 @@ std::shared_ptr<AudioClip> MakeHit2() {
     body.Process(held);
     t[i] = env.Next() * (lp.low + 0.8f * body.band);
   }
-  return Finish("seHit2", t, 0.8f);
+  return Finish(t, 0.8f);
 }
 
-std::shared_ptr<AudioClip> MakeChangeColor() {
-  const float dur = 1.4f;
+std::vector<int16_t> MakeChangeColor(float dur) {
   Track t(Samples(dur), false);
   const float notes[] = {88, 92, 95, 100};  // E6 G#6 B6 E7
   for (size_t k = 0; k < std::size(notes); ++k) {
     int start = Samples(0.07f * static_cast<float>(k));
     SineBell(t, start, dur - Seconds(start), MidiHz(notes[k]), 0.4f, 0.5f);
   }
-  return Finish("seChangeColor", t, 0.85f);
+  return Finish(t, 0.85f);
 }
 
 // A tone that climbs three octaves while it swells, then lets go.
-std::shared_ptr<AudioClip> MakeRiser(const char* name, float dur, float fromHz, bool soft) {
+std::vector<int16_t> MakeRiser(float dur, float fromHz, bool soft) {
   Track t(Samples(dur), false);
   const float rise = dur - 0.1f;
   Osc a, b, lfo;
@@ -599,11 +605,10 @@ std::shared_ptr<AudioClip> MakeRiser(const char* name, float dur, float fromHz, 
     float env = trem * std::pow(u, 0.7f) * release.Next();
     t[i] = env * lp.low;
   }
-  return Finish(name, t, 0.8f);
+  return Finish(t, 0.8f);
 }
 
-std::shared_ptr<AudioClip> MakeTitleStart() {
-  const float dur = 1.2f;
+std::vector<int16_t> MakeTitleStart(float dur) {
   Track t(Samples(dur), false);
   Noise rng(0x5EED09);
   Osc a, b;
@@ -619,11 +624,10 @@ std::shared_ptr<AudioClip> MakeTitleStart() {
   }
   const int hit = Samples(0.42f);
   for (float note : {81.0f, 85.0f, 88.0f}) SineBell(t, hit, dur - Seconds(hit), MidiHz(note), 0.4f, 0.35f);
-  return Finish("seTitleStart", t, 0.85f);
+  return Finish(t, 0.85f);
 }
 
-std::shared_ptr<AudioClip> MakeBinaryBreak() {
-  const float dur = 0.3f;
+std::vector<int16_t> MakeBinaryBreak(float dur) {
   Track t(Samples(dur), false);
   Noise rng(0x5EED0A);
   static constexpr float kBits[] = {660, 880, 1320, 1760, 2640};
@@ -648,11 +652,10 @@ std::shared_ptr<AudioClip> MakeBinaryBreak() {
     lp.Process(held);
     t.Add(i, 0.4f * crunch.Next() * lp.low);
   }
-  return Finish("seBinaryBreak", t, 0.8f);
+  return Finish(t, 0.8f);
 }
 
-std::shared_ptr<AudioClip> MakeBoot() {
-  const float dur = 5.2f;
+std::vector<int16_t> MakeBoot(float dur) {
   Track t(Samples(dur), false);
   // A minor, open and soft, swelling in over a second and a half.
   for (float note : {45.0f, 52.0f, 57.0f, 60.0f, 64.0f}) {
@@ -666,11 +669,10 @@ std::shared_ptr<AudioClip> MakeBoot() {
   for (float peak = kPi / 2; peak < dur - 1.0f; peak += kPi) {
     SineBell(t, Samples(peak), 1.0f, MidiHz(81), 0.12f, 0.5f);
   }
-  return Finish("bgmBoot", t, 0.7f);
+  return Finish(t, 0.7f);
 }
 
-std::shared_ptr<AudioClip> MakeReviveCharge() {
-  const float dur = 3.5f;
+std::vector<int16_t> MakeReviveCharge(float dur) {
   Track t(Samples(dur), false);
   Osc a, b, c;
   OnePole lp(1800);
@@ -681,25 +683,25 @@ std::shared_ptr<AudioClip> MakeReviveCharge() {
     float v = 0.5f * a.Saw(220.0f * vib) + 0.4f * b.Saw(221.5f * vib) + 0.5f * c.Sine(110.0f);
     t[i] = env.Next() * lp.Low(v);
   }
-  return Finish("seReviveCharge", t, 0.75f);
+  return Finish(t, 0.75f);
 }
 
 }  // namespace
 
 GameSounds::GameSounds()
-    : bgmInGame(MakeBgmInGame()),
-      seBreak(MakeBreak()),
-      seWarp(MakeWarp()),
-      seAction(MakeAction()),
-      seAction2(MakeAction2()),
-      seActionBoost(MakeActionBoost()),
-      seTap(MakeClick("seTap", 1800, 0.012f, 0.3f, 0x5EED0B)),
-      seHit(MakeHit()),
-      seHit2(MakeHit2()),
-      seChangeColor(MakeChangeColor()),
-      seVacuum(MakeVacuum()),
-      seCharged(MakeRiser("seCharged", 0.9f, 150, false)),
-      seReviveCharge(MakeReviveCharge()) {}
+    : bgmInGame(Piece("bgmInGame", kInGameBeat, MakeBgmInGame)),
+      seBreak(Clip("seBreak", 0.5f, MakeBreak)),
+      seWarp(Clip("seWarp", 2.0f, MakeWarp)),
+      seAction(Clip("seAction", 0.25f, MakeAction)),
+      seAction2(Clip("seAction2", 0.3f, MakeAction2)),
+      seActionBoost(Clip("seActionBoost", 0.6f, MakeActionBoost)),
+      seTap(Clip("seTap", 0.07f, [](float dur) { return MakeClick(dur, 1800, 0.012f, 0.3f, 0x5EED0B); })),
+      seHit(Clip("seHit", 0.6f, MakeHit)),
+      seHit2(Clip("seHit2", 0.45f, MakeHit2)),
+      seChangeColor(Clip("seChangeColor", 1.4f, MakeChangeColor)),
+      seVacuum(Clip("seVacuum", 0.55f, MakeVacuum)),
+      seCharged(Clip("seCharged", 0.9f, [](float dur) { return MakeRiser(dur, 150, false); })),
+      seReviveCharge(Clip("seReviveCharge", 3.5f, MakeReviveCharge)) {}
 
 namespace {
 
@@ -715,17 +717,30 @@ std::shared_ptr<AudioClip> Held(std::weak_ptr<AudioClip>& slot, Make&& make) {
 
 }  // namespace
 
-std::shared_ptr<AudioClip> GameSounds::bgmTitle() { return Held(bgmTitle_, MakeBgmTitle); }
-std::shared_ptr<AudioClip> GameSounds::seTitleStart() { return Held(seTitleStart_, MakeTitleStart); }
+std::shared_ptr<AudioClip> GameSounds::bgmTitle() {
+  return Held(bgmTitle_, [] { return Piece("bgmTitle", kTitleBeat, MakeBgmTitle); });
+}
+std::shared_ptr<AudioClip> GameSounds::seTitleStart() {
+  return Held(seTitleStart_, [] { return Clip("seTitleStart", 1.2f, MakeTitleStart); });
+}
 std::shared_ptr<AudioClip> GameSounds::seTitleCharge() {
-  return Held(seTitleCharge_, [] { return MakeRiser("seTitleCharge", 1.5f, 200, true); });
+  return Held(seTitleCharge_,
+              [] { return Clip("seTitleCharge", 1.5f, [](float dur) { return MakeRiser(dur, 200, true); }); });
 }
-std::shared_ptr<AudioClip> GameSounds::seBinaryBreak() { return Held(seBinaryBreak_, MakeBinaryBreak); }
+std::shared_ptr<AudioClip> GameSounds::seBinaryBreak() {
+  return Held(seBinaryBreak_, [] { return Clip("seBinaryBreak", 0.3f, MakeBinaryBreak); });
+}
 std::shared_ptr<AudioClip> GameSounds::seTitleTap() {
-  return Held(seTitleTap_, [] { return MakeClick("seTitleTap", 1100, 0.01f, 0.15f, 0x5EED0C); });
+  return Held(seTitleTap_, [] {
+    return Clip("seTitleTap", 0.07f, [](float dur) { return MakeClick(dur, 1100, 0.01f, 0.15f, 0x5EED0C); });
+  });
 }
-std::shared_ptr<AudioClip> GameSounds::seTitleNoise() { return Held(seTitleNoise_, MakeTitleNoise); }
-std::shared_ptr<AudioClip> GameSounds::bgmBoot() { return Held(bgmBoot_, MakeBoot); }
+std::shared_ptr<AudioClip> GameSounds::seTitleNoise() {
+  return Held(seTitleNoise_, [] { return Clip("seTitleNoise", 1.0f, MakeTitleNoise); });
+}
+std::shared_ptr<AudioClip> GameSounds::bgmBoot() {
+  return Held(bgmBoot_, [] { return Clip("bgmBoot", 5.2f, MakeBoot); });
+}
 
 GameSounds& GameSounds::Get() {
   static GameSounds sounds;

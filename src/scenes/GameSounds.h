@@ -11,11 +11,17 @@
 // circle, so their last sample runs on into their first without a click; the
 // rest start and end in silence.
 //
+// A clip knows its length from the start and makes its samples only when a
+// device is about to play it (a scene's sources ready their clips as the
+// scene starts); the device keeps its own copy, so ours is let go once it is
+// uploaded. A run without a sound device makes none (1.65 MB for the run's
+// clips), and a device that appears later has them made then.
+//
 // The run's clips live for the process: a run starts again often and must
-// not wait for its music. The title's and the boot's are made when a scene
-// builder asks for them and live while something holds them (a scene's
-// sources): a run does not carry the title's music (1.7 MB with the boot's),
-// and a title built again makes them again while it is built (70 ms).
+// not wait for its music, which stays on the device. The title's and the
+// boot's live while something holds them (a scene's sources): a run does not
+// carry the title's music, and a title built again with a device makes its
+// sounds again as it starts (70 ms).
 
 #include <memory>
 
@@ -26,7 +32,7 @@ namespace nt::game {
 class GameSounds {
  public:
   static GameSounds& Get();
-  // Synthesises the run's clips; Get() keeps one of these for the process.
+  // The run's clips (made on asking); Get() keeps one of these for the process.
   GameSounds();
 
   // --- the run ---

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <utility>
+#include <vector>
 
 #include "engine/AudioBackend.h"
 #include "engine/AudioSource.h"
@@ -117,6 +119,79 @@ TEST_F(MediaModelTest, LoopsPlayOnAndStopEndsEverything) {
   src->Stop();
   EXPECT_FALSE(src->isPlaying());
   EXPECT_EQ(audio->liveVoices(), 0);
+}
+
+// A clip that makes its samples on asking, counting how often it does.
+AudioClip Counted(const char* name, size_t frames, int* makes) {
+  return AudioClip(name, 1000, frames, [frames, makes] {
+    ++*makes;
+    std::vector<int16_t> s(frames);
+    for (size_t i = 0; i < frames; ++i) s[i] = static_cast<int16_t>(i * 7);
+    return s;
+  });
+}
+
+TEST(AudioClipTest, AClipMadeOnAskingKnowsItsLengthAndMakesItsSamplesOnlyWhenAsked) {
+  int makes = 0;
+  AudioClip clip = Counted("tone", 500, &makes);
+  EXPECT_EQ(clip.frames(), 500u);
+  EXPECT_FLOAT_EQ(clip.length(), 0.5f);
+  EXPECT_FALSE(clip.holdsSamples());
+  EXPECT_EQ(makes, 0);
+  const std::vector<int16_t> first = clip.samples();
+  EXPECT_EQ(clip.samples().size(), 500u);
+  EXPECT_TRUE(clip.holdsSamples());
+  EXPECT_EQ(makes, 1) << "made once while held";
+  // Let go, it makes the same samples again when asked; its length stays.
+  clip.ReleaseSamples();
+  EXPECT_FALSE(clip.holdsSamples());
+  EXPECT_EQ(clip.frames(), 500u);
+  EXPECT_EQ(clip.samples(), first);
+  EXPECT_EQ(makes, 2);
+}
+
+TEST(AudioClipTest, HeldAndEditedSamplesAreKeptAndCopiesAreOtherClips) {
+  AudioClip held = AudioClip::Silent("quiet", 0.1f, 1000);
+  held.ReleaseSamples();
+  EXPECT_TRUE(held.holdsSamples()) << "nothing could make them again";
+  EXPECT_EQ(held.samples().size(), 100u);
+
+  int makes = 0;
+  AudioClip edited = Counted("tone", 10, &makes);
+  const uint64_t before = edited.serial();
+  edited.EditSamples()[3] = -1;
+  EXPECT_NE(edited.serial(), before) << "a device's copy of the old samples must not stand for these";
+  edited.ReleaseSamples();
+  ASSERT_TRUE(edited.holdsSamples()) << "an edit cannot be made again";
+  EXPECT_EQ(edited.samples()[3], -1);
+  EXPECT_EQ(makes, 1);
+
+  AudioClip copy = edited;
+  EXPECT_NE(copy.serial(), edited.serial());
+  EXPECT_EQ(copy.samples(), edited.samples());
+  AudioClip moved = std::move(copy);
+  EXPECT_NE(moved.serial(), edited.serial());
+  EXPECT_EQ(moved.samples()[3], -1);
+}
+
+// Headless runs time a clip by its length and never need its samples.
+TEST_F(MediaModelTest, ABackendWithoutADeviceNeverMakesAClip) {
+  int makes = 0;
+  auto clip = std::make_shared<AudioClip>(Counted("blip", 250, &makes));
+  AudioSource* src = nullptr;
+  LoadNew("A", [&](Scene& s) {
+    src = s.CreateObject("SEBreak")->AddComponent<AudioSource>();
+    src->clip = clip;
+    src->playOnAwake = true;
+  });
+  src->PlayOneShot();
+  EXPECT_TRUE(src->isPlaying());
+  Step(14, 1.0f / 60);  // 0.233 s of the 0.25 s clip
+  EXPECT_TRUE(src->isPlaying());
+  Step(2, 1.0f / 60);
+  EXPECT_FALSE(src->isPlaying());
+  EXPECT_EQ(makes, 0);
+  EXPECT_FALSE(clip->holdsSamples());
 }
 
 TEST_F(MediaModelTest, MasterVolumeGoesToTheBackend) {

@@ -37,10 +37,19 @@ void PreferNullDevice() { setenv("ALSOFT_DRIVERS", "null", 0); }
 
 AudioClip Tone(const char* name, float seconds) {
   AudioClip c = AudioClip::Silent(name, seconds);
-  for (size_t i = 0; i < c.samples.size(); ++i) {
-    c.samples[i] = static_cast<int16_t>(8000 * std::sin(0.1 * static_cast<double>(i)));
-  }
+  std::vector<int16_t>& s = c.EditSamples();
+  for (size_t i = 0; i < s.size(); ++i) s[i] = static_cast<int16_t>(8000 * std::sin(0.1 * static_cast<double>(i)));
   return c;
+}
+
+// A tone made on asking, counting how often it is made.
+AudioClip MadeTone(const char* name, float seconds, int* makes) {
+  const AudioClip tone = Tone(name, seconds);
+  const std::vector<int16_t> samples = tone.samples();
+  return AudioClip(name, tone.sampleRate, samples.size(), [samples, makes] {
+    ++*makes;
+    return samples;
+  });
 }
 
 class OpenALAudioTest : public ::testing::Test {
@@ -145,6 +154,39 @@ TEST_F(OpenALAudioTest, ClipsAreUploadedOncePerClip) {
   EXPECT_EQ(audio->cachedBuffers(), 1u);
   audio->Play({&shortClip, 1, 1, false, true, "B"});
   EXPECT_EQ(audio->cachedBuffers(), 2u);
+}
+
+// The device keeps its own copy: a clip that can be made again is made for
+// the upload and let go, and later plays come from the device's copy.
+TEST_F(OpenALAudioTest, AClipMadeOnAskingIsUploadedOnceAndLetGo) {
+  int makes = 0;
+  AudioClip made = MadeTone("made", 0.3f, &makes);
+  audio->Prepare(made);
+  EXPECT_EQ(makes, 1);
+  EXPECT_FALSE(made.holdsSamples());
+  EXPECT_EQ(audio->cachedBuffers(), 1u);
+  const uint32_t v = audio->Play({&made, 1, 1, false, true, "A"});
+  audio->Play({&made, 1, 1, true, false, "A"});
+  EXPECT_TRUE(audio->IsPlaying(v));
+  EXPECT_EQ(makes, 1);
+  EXPECT_EQ(audio->cachedBuffers(), 1u);
+  EXPECT_FALSE(capture->Contains("plays silent"));
+  // Samples nothing could make again stay.
+  audio->Prepare(longClip);
+  EXPECT_TRUE(longClip.holdsSamples());
+  // An edited clip at the same address is uploaded again, not taken for the old.
+  longClip.EditSamples().resize(100);
+  audio->Play({&longClip, 1, 1, true, false, "B"});
+  EXPECT_EQ(audio->cachedBuffers(), 2u);
+  bool found = false;
+  for (ALuint source = 1; source < 256; ++source) {
+    if (!alIsSource(source)) continue;
+    ALint buffer = 0, size = 0;
+    alGetSourcei(source, AL_BUFFER, &buffer);
+    if (buffer) alGetBufferi(static_cast<ALuint>(buffer), AL_SIZE, &size);
+    found |= size == 100 * static_cast<ALint>(sizeof(int16_t));
+  }
+  EXPECT_TRUE(found) << "the edited samples did not reach the device";
 }
 
 TEST_F(OpenALAudioTest, OutOfRangeValuesAreTamedNotPassedOn) {
@@ -284,7 +326,9 @@ TEST(OpenALDeviceTest, AMissingDeviceIsLookedForAgainAndTakenWhenItAppears) {
   ASSERT_NE(audio, nullptr);
   EXPECT_FALSE(audio->hasDevice());
   EXPECT_EQ(capture->Count(LogLevel::Warning), 1);
-  AudioClip music = Tone("music", 30.0f), shot = Tone("shot", 0.5f);
+  int musicMakes = 0;
+  AudioClip music = MadeTone("music", 30.0f, &musicMakes), shot = Tone("shot", 0.5f);
+  audio->Prepare(music);
   const uint32_t bgm = audio->Play({&music, 0.5f, 1, true, false, "BGM"});
   const uint32_t tap = audio->Play({&shot, 1, 1, false, true, "SETap"});
   ASSERT_NE(bgm, 0u);
@@ -304,6 +348,7 @@ TEST(OpenALDeviceTest, AMissingDeviceIsLookedForAgainAndTakenWhenItAppears) {
   EXPECT_TRUE(audio->IsPlaying(bgm)) << "a silent loop keeps playing";
   EXPECT_FALSE(audio->IsPlaying(tap)) << "a silent one-shot ends";
   EXPECT_EQ(capture->Count(LogLevel::Warning), 1) << "only the first miss is logged";
+  EXPECT_EQ(musicMakes, 0) << "nothing is made while nothing can be heard";
 
   present = true;
   audio->Update(20);
@@ -318,6 +363,8 @@ TEST(OpenALDeviceTest, AMissingDeviceIsLookedForAgainAndTakenWhenItAppears) {
     playing += state == AL_PLAYING;
   }
   EXPECT_EQ(playing, 1);
+  EXPECT_EQ(musicMakes, 1) << "made for the new device";
+  EXPECT_FALSE(music.holdsSamples());
   ALfloat gain = -1;
   alGetListenerf(AL_GAIN, &gain);
   EXPECT_EQ(gain, 0.0f);
@@ -337,8 +384,11 @@ TEST(OpenALDisconnectTest, ADisconnectedDeviceIsLetGoAndLookedForAgain) {
   GlobalLog().AddSink(capture);
   auto audio = OpenALAudio::Open();
   ASSERT_TRUE(audio->hasDevice());
-  AudioClip music = Tone("music", 30.0f);
+  int makes = 0;
+  AudioClip music = MadeTone("music", 30.0f, &makes);
   const uint32_t bgm = audio->Play({&music, 0.5f, 1, true, false, "BGM"});
+  EXPECT_EQ(makes, 1);
+  EXPECT_FALSE(music.holdsSamples()) << "the device has them";
   // The writer fails within its first buffers; the deadline only guards a hang.
   const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
   while (audio->hasDevice() && std::chrono::steady_clock::now() < end) {
@@ -353,6 +403,7 @@ TEST(OpenALDisconnectTest, ADisconnectedDeviceIsLetGoAndLookedForAgain) {
   audio->Update(1.5f);
   EXPECT_TRUE(audio->hasDevice());
   EXPECT_TRUE(audio->IsPlaying(bgm));
+  EXPECT_EQ(makes, 2) << "the lost device's copy went with it; the loop is made again for the new one";
   GlobalLog().RemoveSink(capture.get());
 }
 

@@ -87,9 +87,9 @@ TEST(GameSoundsTest, EveryClipIsAudibleUnclippedAndOfItsLength) {
     EXPECT_EQ(clip->sampleRate, 44100);
     EXPECT_GE(clip->length(), c.minSeconds);
     EXPECT_LE(clip->length(), c.maxSeconds);
-    EXPECT_GT(Rms(clip->samples), 1000.0) << "too quiet to hear at the scene's volumes";
+    EXPECT_GT(Rms(clip->samples()), 1000.0) << "too quiet to hear at the scene's volumes";
     int peak = 0;
-    for (int16_t v : clip->samples) peak = std::max(peak, std::abs(static_cast<int>(v)));
+    for (int16_t v : clip->samples()) peak = std::max(peak, std::abs(static_cast<int>(v)));
     EXPECT_LT(peak, 32767) << "clipped";
     EXPECT_GT(peak, 16000);
   }
@@ -101,7 +101,7 @@ TEST(GameSoundsTest, OneShotsStartAndEndInSilence) {
     if (c.loop) continue;
     SCOPED_TRACE(c.field);
     const std::shared_ptr<AudioClip> clip = c.get(g);
-    const std::vector<int16_t>& s = clip->samples;
+    const std::vector<int16_t>& s = clip->samples();
     // A sound that starts or stops on a loud sample clicks.
     EXPECT_LE(std::abs(s.front()), 330);
     EXPECT_LE(std::abs(s.back()), 330);
@@ -114,7 +114,7 @@ TEST(GameSoundsTest, LoopsJoinWithoutAClick) {
     if (!c.loop) continue;
     SCOPED_TRACE(c.field);
     const std::shared_ptr<AudioClip> clip = c.get(g);
-    const std::vector<int16_t>& s = clip->samples;
+    const std::vector<int16_t>& s = clip->samples();
     int seam = std::abs(s.front() - s.back());
     EXPECT_LE(seam, SharpStep(s));
     // Nor does it bend the wave more sharply than the samples right around it.
@@ -130,16 +130,25 @@ TEST(GameSoundsTest, LoopsJoinWithoutAClick) {
 TEST(GameSoundsTest, MusicLoopsLastWholeBars) {
   GameSounds& g = GameSounds::Get();
   // 126 bpm: 21000 samples a beat; 90 bpm: 29400. Four bars of four beats.
-  EXPECT_EQ(g.bgmInGame->samples.size(), 16u * 21000u);
-  EXPECT_EQ(g.bgmTitle()->samples.size(), 16u * 29400u);
+  EXPECT_EQ(g.bgmInGame->samples().size(), 16u * 21000u);
+  EXPECT_EQ(g.bgmTitle()->samples().size(), 16u * 29400u);
 }
 
-TEST(GameSoundsTest, SynthesisIsDeterministicAndMadeOncePerProcess) {
+// A clip knows its length before anything is made (a run without a device
+// makes nothing), and what is made is that long, every time.
+TEST(GameSoundsTest, SamplesAreMadeOnAskingTheSameEveryTimeForClipsOnePerProcess) {
   GameSounds fresh;
   GameSounds& shared = GameSounds::Get();
   for (const ClipCase& c : kClips) {
     SCOPED_TRACE(c.field);
-    EXPECT_EQ(c.get(fresh)->samples, c.get(shared)->samples);
+    const std::shared_ptr<AudioClip> clip = c.get(fresh);
+    EXPECT_FALSE(clip->holdsSamples());
+    const size_t frames = clip->frames();
+    EXPECT_EQ(clip->samples().size(), frames);
+    EXPECT_EQ(clip->samples(), c.get(shared)->samples());
+    clip->ReleaseSamples();
+    EXPECT_FALSE(clip->holdsSamples()) << "a device's copy could not stand for ours";
+    EXPECT_EQ(clip->samples(), c.get(shared)->samples());
   }
   EXPECT_EQ(&GameSounds::Get(), &shared);
   EXPECT_EQ(GameSounds::Get().seTap.get(), shared.seTap.get());
@@ -152,7 +161,7 @@ TEST(GameSoundsTest, ClipsSoundDifferent) {
   for (const ClipCase& c : kClips) clips.push_back(c.get(g));
   for (size_t i = 0; i < std::size(kClips); ++i) {
     for (size_t j = i + 1; j < std::size(kClips); ++j) {
-      EXPECT_NE(clips[i]->samples, clips[j]->samples)
+      EXPECT_NE(clips[i]->samples(), clips[j]->samples())
           << kClips[i].field << " and " << kClips[j].field;
     }
   }
@@ -169,11 +178,11 @@ TEST(GameSoundsTest, TitleAndBootClipsLiveWhileHeldAndComeBackTheSame) {
     std::shared_ptr<AudioClip> held = get(g);
     SCOPED_TRACE(held->name);
     EXPECT_EQ(get(g).get(), held.get());
-    const std::vector<int16_t> samples = held->samples;
+    const std::vector<int16_t> samples = held->samples();
     std::weak_ptr<AudioClip> gone = held;
     held.reset();
     EXPECT_TRUE(gone.expired());
-    EXPECT_EQ(get(g)->samples, samples);
+    EXPECT_EQ(get(g)->samples(), samples);
   }
 }
 
