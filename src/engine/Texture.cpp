@@ -1,5 +1,7 @@
 #include "engine/Texture.h"
 
+#include <utility>
+
 namespace nt {
 
 void Texture::SetSize(int width, int height) {
@@ -12,7 +14,31 @@ void Texture::SetSize(int width, int height) {
 void Texture::SetPixels(std::vector<uint8_t> pixels, PixelFormat format) {
   pixels_ = std::move(pixels);
   pixelFormat_ = format;
+  make_ = nullptr;
+  released_ = false;
   Touch();
+}
+
+const std::vector<uint8_t>& Texture::pixels() const {
+  if (released_) {
+    pixels_ = make_();
+    released_ = false;
+  }
+  return pixels_;
+}
+
+std::vector<uint8_t>& Texture::EditPixels() {
+  pixels();
+  make_ = nullptr;
+  Touch();
+  return pixels_;
+}
+
+void Texture::ReleasePixels() const {
+  if (!make_ || released_ || pixels_.empty()) return;
+  // swap, not clear: clear keeps the capacity.
+  std::vector<uint8_t>().swap(pixels_);
+  released_ = true;
 }
 
 }  // namespace nt

@@ -4,6 +4,7 @@
 // `version` changes.
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -31,16 +32,24 @@ class Texture {
   virtual void SetSize(int width, int height);
 
   // Pixels row by row from the bottom, RGBA8 (4 bytes a pixel) or R8 (1
-  // byte); empty for render targets.
-  const std::vector<uint8_t>& pixels() const { return pixels_; }
+  // byte); empty for render targets. Made again now if they were let go.
+  const std::vector<uint8_t>& pixels() const;
   PixelFormat pixelFormat() const { return pixelFormat_; }
   void SetPixels(std::vector<uint8_t> pixels, PixelFormat format = PixelFormat::RGBA8);
   // The pixels to change in place (a glyph atlas growing a glyph at a
-  // time); the texture counts as changed.
-  std::vector<uint8_t>& EditPixels() {
-    Touch();
-    return pixels_;
-  }
+  // time); the texture counts as changed, and its maker is forgotten.
+  std::vector<uint8_t>& EditPixels();
+
+  // Gives the current pixels again, in the current format. With one, the
+  // front end lets our copy go once the GPU holds its own; reading the
+  // pixels later makes them again. SetPixels and EditPixels forget it. Made
+  // and let go on the main thread only.
+  using PixelMaker = std::function<std::vector<uint8_t>()>;
+  void SetPixelMaker(PixelMaker make) { make_ = std::move(make); }
+  bool holdsPixels() const { return !released_; }
+  // Lets the pixels go if a maker can give them again; a no-op otherwise.
+  void ReleasePixels() const;
+
   uint32_t version() const { return version_; }
 
  protected:
@@ -49,7 +58,9 @@ class Texture {
  private:
   int width_ = 0;
   int height_ = 0;
-  std::vector<uint8_t> pixels_;
+  mutable std::vector<uint8_t> pixels_;
+  PixelMaker make_;
+  mutable bool released_ = false;
   PixelFormat pixelFormat_ = PixelFormat::RGBA8;
   uint32_t version_ = 1;
 };

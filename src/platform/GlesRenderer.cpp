@@ -86,6 +86,7 @@ bool GlesRenderer::Init(std::string* error) {
   stream_.Create();
   glGenVertexArrays(1, &emptyVao_);
   particleDot_ = MakeDot();
+  particleDot_->SetPixelMaker([] { return MakeDot()->pixels(); });
   ui_ = std::make_unique<UiRenderer>();
   ui_->Init();
   custom_.reserve(8);

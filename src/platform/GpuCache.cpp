@@ -168,6 +168,9 @@ void GpuCache::UploadTexture(const nt::Texture& t, TextureEntry& e) {
   }
   e.mipmapped = t.mipmaps && data;
   if (e.mipmapped) glGenerateMipmap(GL_TEXTURE_2D);
+  // GL has its own copy now; a texture that can make its pixels again lets
+  // ours go (another context, or a reader, has them made again).
+  t.ReleasePixels();
   e.filter = e.wrap = -1;
   e.version = t.version();
   ++uploads_;

@@ -21,6 +21,7 @@
 #include "engine/Texture.h"
 #include "platform/FrameCheck.h"
 #include "platform/GlesRenderer.h"
+#include "platform/GpuCache.h"
 #include "platform/RenderTestScene.h"
 #include "scenes/GameAssets.h"
 
@@ -453,6 +454,37 @@ TEST_F(ShaderTest, ATextureShowsAgainAfterItsPixelsChange) {
   for (int i = 0; i < 4; ++i) blue[static_cast<size_t>(i * 4 + 2)] = blue[static_cast<size_t>(i * 4 + 3)] = 255;
   tex->SetPixels(blue);
   EXPECT_GT(Showing(Frame("texture-blue"), kBlue), 0.95f);
+  EXPECT_TRUE(tex->holdsPixels()) << "nothing could make them again";
+}
+
+// GL keeps its own copy of a texture: one that can make its pixels again lets
+// ours go once uploaded, and another context gets them made again.
+TEST_F(ShaderTest, ATextureThatCanBeMadeAgainLetsItsPixelsGoOnceUploaded) {
+  std::vector<uint8_t> red(16, 0);
+  for (int i = 0; i < 4; ++i) red[static_cast<size_t>(i * 4)] = red[static_cast<size_t>(i * 4 + 3)] = 255;
+  auto tex = std::make_shared<Texture>("Remade", 2, 2);
+  tex->SetPixels(red);
+  int makes = 0;
+  tex->SetPixelMaker([&] {
+    ++makes;
+    return red;
+  });
+  auto m = assets.NewMaterial(shaders::kUnlitTexture);
+  m->SetMainTexture(tex);
+  Load(m, assets.quadMesh);
+  EXPECT_GT(Showing(Frame("texture-remade"), kRed), 0.95f);
+  EXPECT_FALSE(tex->holdsPixels());
+  EXPECT_GT(Showing(Frame("texture-remade-again"), kRed), 0.95f) << "drawn from GL's copy";
+  EXPECT_EQ(makes, 0);
+  {
+    platform::GpuCache other;
+    EXPECT_NE(other.Texture(tex), 0u);
+    EXPECT_EQ(makes, 1);
+    EXPECT_FALSE(tex->holdsPixels());
+    other.ReleaseAll();
+  }
+  EXPECT_EQ(tex->pixels(), red);
+  EXPECT_EQ(makes, 2);
 }
 
 // A material that culls back faces shows a quad from its front (the side

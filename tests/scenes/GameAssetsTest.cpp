@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <memory>
+#include <vector>
 
 #include "engine/MeshFactory.h"
 #include "engine/Shaders.h"
@@ -103,6 +105,29 @@ TEST(GameAssetsTest, TexturesHaveTheirPixels) {
     }
     EXPECT_LT(lo, 40) << t->name;
     EXPECT_GT(hi, 200) << t->name;
+  }
+}
+
+// The front end lets a texture's pixels go once GL has them: whatever needs
+// them later (another context, a test) gets the very same pixels made again,
+// and the texture does not count as changed.
+TEST(GameAssetsTest, EveryTextureMakesItsPixelsAgainTheSame) {
+  auto& a = GameAssets::Get();
+  std::vector<std::shared_ptr<Texture>> all = {
+      a.gridTexture,   a.circuitTexture,  a.wallCircuitTexture, a.binaryTexture,     a.particleTexture,
+      a.glowTexture,   a.zeroTexture,     a.oneTexture,         a.ringSpriteTexture, a.discTexture,
+      a.volumeOnIcon,  a.volumeOffIcon,   a.vibrationOnIcon,    a.vibrationOffIcon,  a.gearIcon,
+      a.leaderboardIcon};
+  for (int p = 1; p <= 7; ++p) all.push_back(a.dissolveTextures[static_cast<size_t>(p)]);
+  for (const auto& t : all) {
+    ASSERT_TRUE(t);
+    SCOPED_TRACE(t->name);
+    const std::vector<uint8_t> first = t->pixels();
+    const uint32_t version = t->version();
+    t->ReleasePixels();
+    EXPECT_FALSE(t->holdsPixels());
+    EXPECT_EQ(t->pixels(), first);
+    EXPECT_EQ(t->version(), version);
   }
 }
 
