@@ -65,6 +65,74 @@ void Distance2D(std::vector<float>& grid, int w, int h, std::vector<float>& line
   }
 }
 
+// Draws the distance field of the glyph FreeType has just rendered into an
+// atlas of width x height texels, its quad's top left at (penX, penY) counted
+// from the top.
+void DrawField(const FT_Bitmap& bm, int penX, int penY, int width, int height, std::vector<uint8_t>& pixels,
+               FieldScratch& s) {
+  constexpr int kSpread = GlyphAtlas::kSpread;
+  const int bw = static_cast<int>(bm.width), bh = static_cast<int>(bm.rows);
+  const int w = bw + 2 * kSpread, h = bh + 2 * kSpread;
+  const size_t n = static_cast<size_t>(w) * static_cast<size_t>(h);
+  s.coverage.assign(n, 0.0f);
+  for (int y = 0; y < bh; ++y) {
+    const uint8_t* src = bm.buffer + static_cast<ptrdiff_t>(y) * bm.pitch;
+    for (int x = 0; x < bw; ++x) {
+      s.coverage[static_cast<size_t>((y + kSpread) * w + x + kSpread)] = src[x] / 255.0f;
+    }
+  }
+  // Distances to the nearest inside and outside pixel centres; pixels the
+  // outline crosses take their distance from their coverage instead.
+  s.inside.resize(n);
+  s.outside.resize(n);
+  for (size_t i = 0; i < n; ++i) {
+    const bool in = s.coverage[i] >= 0.5f;
+    s.inside[i] = in ? 0.0f : kFar;
+    s.outside[i] = in ? kFar : 0.0f;
+  }
+  Distance2D(s.inside, w, h, s.line, s.out, s.v, s.z);
+  Distance2D(s.outside, w, h, s.line, s.out, s.v, s.z);
+  for (int y = 0; y < h; ++y) {
+    // FreeType's rows run downwards; the texture's upwards from the bottom.
+    const int ty = height - 1 - (penY + y);
+    uint8_t* dst = pixels.data() + static_cast<size_t>(ty) * static_cast<size_t>(width) + static_cast<size_t>(penX);
+    for (int x = 0; x < w; ++x) {
+      const size_t i = static_cast<size_t>(y * w + x);
+      const float c = s.coverage[i];
+      float outsideBy;  // distance outside the outline, pixels (negative inside)
+      if (c > 0.0f && c < 1.0f) outsideBy = 0.5f - c;
+      else if (c >= 0.5f) outsideBy = -(std::sqrt(s.outside[i]) - 0.5f);
+      else outsideBy = std::sqrt(s.inside[i]) - 0.5f;
+      const float value = std::clamp(0.5f - outsideBy / static_cast<float>(kSpread) * 0.5f, 0.0f, 1.0f);
+      const auto b = static_cast<uint8_t>(std::lround(value * 255.0f));
+      dst[x] = b;
+    }
+  }
+}
+
+// The atlas's texels drawn again from its layout, with a FreeType of its own
+// (the atlas's may be closed).
+std::vector<uint8_t> Redraw(const GlyphAtlas::Layout& layout, int width, int height) {
+  std::vector<uint8_t> pixels(static_cast<size_t>(width) * static_cast<size_t>(height), 0);
+  FT_Library lib = nullptr;
+  FT_Face face = nullptr;
+  if (FT_Init_FreeType(&lib) != 0 || FT_New_Face(lib, layout.path.c_str(), 0, &face) != 0) {
+    GlobalLog().Error("Cannot load the font {} again; its text is not drawn", layout.path);
+    if (lib) FT_Done_FreeType(lib);
+    return pixels;
+  }
+  FT_Set_Pixel_Sizes(face, 0, GlyphAtlas::kBaseSize);
+  FieldScratch scratch;
+  for (const GlyphAtlas::Placed& p : layout.placed) {
+    if (FT_Load_Glyph(face, FT_Get_Char_Index(face, p.codepoint), FT_LOAD_DEFAULT) != 0) continue;
+    if (FT_Render_Glyph(face->glyph, FT_RENDER_MODE_NORMAL) != 0) continue;
+    DrawField(face->glyph->bitmap, p.x, p.y, width, height, pixels, scratch);
+  }
+  FT_Done_Face(face);
+  FT_Done_FreeType(lib);
+  return pixels;
+}
+
 }  // namespace
 
 uint32_t NextCodepoint(std::string_view text, size_t& i) {
@@ -147,6 +215,8 @@ bool GlyphAtlas::Load(const std::string& fontPath) {
   texture_ = std::make_shared<Texture>("GlyphAtlas", kWidth, kHeight);
   texture_->SetPixels(std::vector<uint8_t>(static_cast<size_t>(kWidth) * static_cast<size_t>(kHeight), 0),
                       PixelFormat::R8);
+  layout_ = std::make_shared<Layout>();
+  layout_->path = path_;
   texture_->filterMode = FilterMode::Bilinear;
   texture_->wrapMode = WrapMode::Clamp;
   texture_->mipmaps = false;
@@ -183,42 +253,11 @@ bool GlyphAtlas::Render(uint32_t codepoint, Glyph& out) {
     full_ = true;
     return false;
   }
-  const size_t n = static_cast<size_t>(w) * static_cast<size_t>(h);
-  coverage_.assign(n, 0.0f);
-  for (int y = 0; y < bh; ++y) {
-    const uint8_t* src = bm.buffer + static_cast<ptrdiff_t>(y) * bm.pitch;
-    for (int x = 0; x < bw; ++x) {
-      coverage_[static_cast<size_t>((y + kSpread) * w + x + kSpread)] = src[x] / 255.0f;
-    }
-  }
-  // Distances to the nearest inside and outside pixel centres; pixels the
-  // outline crosses take their distance from their coverage instead.
-  inside_.resize(n);
-  outside_.resize(n);
-  for (size_t i = 0; i < n; ++i) {
-    const bool in = coverage_[i] >= 0.5f;
-    inside_[i] = in ? 0.0f : kFar;
-    outside_[i] = in ? kFar : 0.0f;
-  }
-  Distance2D(inside_, w, h, line_, out_, v_, z_);
-  Distance2D(outside_, w, h, line_, out_, v_, z_);
-  std::vector<uint8_t>& pixels = texture_->EditPixels();
-  for (int y = 0; y < h; ++y) {
-    // FreeType's rows run downwards; the texture's upwards from the bottom.
-    const int ty = kHeight - 1 - (penY_ + y);
-    uint8_t* dst = pixels.data() + static_cast<size_t>(ty) * static_cast<size_t>(kWidth) + static_cast<size_t>(penX_);
-    for (int x = 0; x < w; ++x) {
-      const size_t i = static_cast<size_t>(y * w + x);
-      const float c = coverage_[i];
-      float outsideBy;  // distance outside the outline, pixels (negative inside)
-      if (c > 0.0f && c < 1.0f) outsideBy = 0.5f - c;
-      else if (c >= 0.5f) outsideBy = -(std::sqrt(outside_[i]) - 0.5f);
-      else outsideBy = std::sqrt(inside_[i]) - 0.5f;
-      const float value = std::clamp(0.5f - outsideBy / static_cast<float>(kSpread) * 0.5f, 0.0f, 1.0f);
-      const auto b = static_cast<uint8_t>(std::lround(value * 255.0f));
-      dst[x] = b;
-    }
-  }
+  DrawField(bm, penX_, penY_, kWidth, kHeight, texture_->EditPixels(), scratch_);
+  // GL keeps its own copy of the atlas: ours goes once uploaded, and is drawn
+  // again from the layout when a new glyph or another context needs it.
+  layout_->placed.push_back({codepoint, penX_, penY_});
+  texture_->SetPixelMaker([layout = layout_] { return Redraw(*layout, kWidth, kHeight); });
   const float sw = static_cast<float>(kWidth), sh = static_cast<float>(kHeight);
   out.left = static_cast<float>(face->glyph->bitmap_left - kSpread);
   out.top = static_cast<float>(face->glyph->bitmap_top + kSpread);

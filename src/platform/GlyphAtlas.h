@@ -5,7 +5,9 @@
 // are added the first time they are asked for (a character the font lacks
 // draws as nothing). The atlas is an engine texture of one byte a texel
 // (R8) whose version changes when glyphs are added, so the renderer
-// re-uploads it then; it is the atlas's only copy on our side.
+// re-uploads it then. Once uploaded our copy goes (GL keeps its own); it is
+// drawn again from the glyphs' layout when a glyph is added or another
+// context asks for it.
 //
 // Distances: 0.5 (128) is the outline, 1 is `spread` pixels inside it at the
 // base size, 0 as far outside.
@@ -20,6 +22,12 @@
 #include "engine/Texture.h"
 
 namespace nt::platform {
+
+// Scratch of the distance transform, kept between glyphs.
+struct FieldScratch {
+  std::vector<float> coverage, inside, outside, line, out, z;
+  std::vector<int> v;
+};
 
 struct Glyph {
   // All in base-size pixels; the quad includes the distance field's margin.
@@ -54,6 +62,18 @@ class GlyphAtlas {
 
   const std::shared_ptr<Texture>& texture() const { return texture_; }
 
+  // Where each glyph's field was drawn, in order: enough to draw the atlas
+  // again once its texels were let go (the renderer's GL copy is the one
+  // kept).
+  struct Placed {
+    uint32_t codepoint;
+    int x, y;  // the quad's top left, texels from the atlas's top
+  };
+  struct Layout {
+    std::string path;
+    std::vector<Placed> placed;
+  };
+
  private:
   bool Render(uint32_t codepoint, Glyph& out);
   // The font at path_, at the base size; Close lets it go.
@@ -74,9 +94,9 @@ class GlyphAtlas {
   float ascender_ = 0, descender_ = 0, lineHeight_ = 0;
   Glyph ascii_[128];
   std::unordered_map<uint32_t, Glyph> others_;
+  std::shared_ptr<Layout> layout_;
   // Scratch of the distance transform, kept between glyphs.
-  std::vector<float> coverage_, inside_, outside_, line_, out_, z_;
-  std::vector<int> v_;
+  FieldScratch scratch_;
 };
 
 // Decodes one UTF-8 code point starting at text[i] and advances i; broken

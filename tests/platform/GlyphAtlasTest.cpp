@@ -31,6 +31,32 @@ TEST(GlyphAtlasTest, ACharacterOutsideAsciiIsMadeAfterTheFontWasLetGo) {
   EXPECT_EQ(atlas.texture()->version(), version + 1);
 }
 
+// The renderer lets the atlas's texels go once GL has them: drawn again from
+// the layout they are the same, and a glyph added then lands among all the
+// earlier ones, exactly as in an atlas that was never let go.
+TEST(GlyphAtlasTest, TexelsLetGoAreDrawnAgainTheSameAndKeepGrowing) {
+  if (!std::filesystem::exists(UiRenderer::kFontPath)) GTEST_SKIP() << "no DejaVu Sans on this machine";
+  GlyphAtlas kept, let;
+  ASSERT_TRUE(kept.Load(UiRenderer::kFontPath));
+  ASSERT_TRUE(let.Load(UiRenderer::kFontPath));
+  const Texture& t = *let.texture();
+  const uint32_t version = t.version();
+  t.ReleasePixels();
+  EXPECT_FALSE(t.holdsPixels());
+  EXPECT_EQ(t.pixels(), kept.texture()->pixels());
+  EXPECT_EQ(t.version(), version) << "drawing again is no change to upload";
+  t.ReleasePixels();
+  for (uint32_t c : {0x00E9u, 0x00DFu}) {  // é, ß
+    EXPECT_TRUE(kept.Get(c).visible);
+    EXPECT_TRUE(let.Get(c).visible);
+    EXPECT_EQ(let.Get(c).u0, kept.Get(c).u0);
+  }
+  EXPECT_EQ(t.pixels(), kept.texture()->pixels());
+  t.ReleasePixels();
+  EXPECT_FALSE(t.holdsPixels()) << "still drawable again after growing";
+  EXPECT_EQ(t.pixels(), kept.texture()->pixels());
+}
+
 TEST(GlyphAtlasTest, AMissingFontLoadsNothing) {
   GlyphAtlas atlas;
   EXPECT_FALSE(atlas.Load("/nonexistent/font.ttf"));
