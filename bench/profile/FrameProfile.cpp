@@ -28,6 +28,7 @@
 //                    (the offer skipped) and "leaderboard" (RANK on the
 //                    results). All but "start" then settle for 120 more
 //                    frames before the measured ones.
+//   --particles      list the last frame's particle systems, their counts and areas
 //   --ui             list the last frame's interface elements and their areas
 //   --classes        list the classes of the last frame
 //   --dump DIR       also write each measured frame to DIR/NNNN.png (looks
@@ -68,7 +69,7 @@ using namespace nt;
 int Usage() {
   std::fprintf(stderr,
                "usage: nt_frame_profile [--scene NAME] [--screen WxH] [--warmup N] [--frames N] [--without CLASS] "
-               "[--pair CLASS] [--no-steer] [--phase NAME] [--classes] [--ui] [--malloc-sites] [--dump DIR]\n");
+               "[--pair CLASS] [--no-steer] [--phase NAME] [--classes] [--particles] [--ui] [--malloc-sites] [--dump DIR]\n");
   return 2;
 }
 
@@ -106,7 +107,7 @@ bool EnterPhase(Engine& engine, const std::string& phase, const std::function<vo
 int main(int argc, char** argv) {
   std::string scene = "InGameDense", without, dump, pair, phase;
   int width = 888, height = 500, warmup = 300, frames = 120;
-  bool listClasses = false, listUi = false, mallocSites = false, steer = true;
+  bool listClasses = false, listUi = false, listParticles = false, mallocSites = false, steer = true;
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
     const bool hasValue = i + 1 < argc;
@@ -130,6 +131,8 @@ int main(int argc, char** argv) {
       listClasses = true;
     } else if (a == "--ui") {
       listUi = true;
+    } else if (a == "--particles") {
+      listParticles = true;
     } else if (a == "--dump" && hasValue) {
       dump = argv[++i];
     } else if (a == "--malloc-sites") {
@@ -252,6 +255,34 @@ int main(int argc, char** argv) {
   if (listClasses) {
     const RenderFrame& f = engine.DescribeFrame();
     for (const std::string& c : bench::FrameFilter::Classes(f)) std::printf("class %s\n", c.c_str());
+  }
+  if (listParticles) {
+    // Per system: how many particles and how many pixels their quads cover
+    // (billboards of their size; streaks and trails not counted), the two
+    // things a particle draw pays for.
+    const RenderFrame& f = engine.DescribeFrame();
+    for (const RenderFrame::CameraPass& pass : f.cameras) {
+      const float w = pass.target ? static_cast<float>((*pass.target)->width()) : static_cast<float>(width);
+      const float h = pass.target ? static_cast<float>((*pass.target)->height()) : static_cast<float>(height);
+      for (uint32_t i = pass.particles.first; i < pass.particles.end(); ++i) {
+        const RenderFrame::Particles& ps = f.particleSystems[i];
+        double pixels = 0;
+        int tiny = 0;
+        for (uint32_t k = ps.particles.first; k < ps.particles.end(); ++k) {
+          const Particle& pt = f.particles[k];
+          const Vec4 a = pass.viewProjection * Vec4(pt.position - pass.up * (pt.size * 0.5f), 1);
+          const Vec4 b = pass.viewProjection * Vec4(pt.position + pass.up * (pt.size * 0.5f), 1);
+          if (a.w <= 0 || b.w <= 0) continue;
+          const float dy = (b.y / b.w - a.y / a.w) * 0.5f * h, dx = (b.x / b.w - a.x / a.w) * 0.5f * w;
+          const double side = std::sqrt(dx * dx + dy * dy);
+          pixels += side * side;
+          tiny += side < 3;
+        }
+        std::printf("particles %-36s %5u alive %5d under 3 px %9.0f px%s\n",
+                    ps.object ? ps.object->name().c_str() : "?", ps.particles.count, tiny, pixels,
+                    ps.stretched ? " (streaks)" : ps.trails ? " (trails)" : "");
+      }
+    }
   }
   if (listUi) {
     // What the interface covers, in drawing order: the pixels each element
