@@ -34,6 +34,12 @@ std::vector<uint8_t>& Texture::EditPixels() {
   return pixels_;
 }
 
+std::shared_ptr<Texture> Texture::MadeBy(const std::function<std::shared_ptr<Texture>()>& make) {
+  std::shared_ptr<Texture> t = make();
+  t->SetPixelMaker([make] { return make()->pixels(); });
+  return t;
+}
+
 void Texture::ReleasePixels() const {
   if (!make_ || released_ || pixels_.empty()) return;
   // swap, not clear: clear keeps the capacity.

@@ -85,8 +85,7 @@ bool GlesRenderer::Init(std::string* error) {
   cache_ = std::make_unique<GpuCache>();
   stream_.Create();
   glGenVertexArrays(1, &emptyVao_);
-  particleDot_ = MakeDot();
-  particleDot_->SetPixelMaker([] { return MakeDot()->pixels(); });
+  particleDot_ = Texture::MadeBy(MakeDot);
   ui_ = std::make_unique<UiRenderer>();
   ui_->Init();
   custom_.reserve(8);
@@ -325,7 +324,8 @@ void GlesRenderer::Render(const RenderFrame& frame) {
   glDisable(GL_SCISSOR_TEST);
 
   Prepare(frame);
-  hasCover_ = ui_ && UiRenderer::LargestCover(frame, cover_);
+  if (ui_) ui_->FindCovers(frame);
+  hasCover_ = ui_ && ui_->LargestCover(static_cast<float>(screenWidth_), static_cast<float>(screenHeight_), cover_);
   stats_.cameras = static_cast<int>(frame.cameras.size());
   for (const RenderFrame::CameraPass& pass : frame.cameras) DrawCamera(frame, pass);
 
@@ -376,7 +376,7 @@ void GlesRenderer::BindScreen(bool willCoverAll) {
 bool GlesRenderer::LayCover(const RenderFrame& frame, const RenderFrame::CameraPass& pass, const GlTarget& target) {
   if (!hasCover_ || !target.depth) return false;
   const bool shown = std::any_of(frame.blits.begin(), frame.blits.end(), [&](const RenderFrame::Blit& b) {
-    return !b.dest && b.source && pass.target && b.source->get() == pass.target->get();
+    return !b.dest && b.source && b.source->get() == pass.target->get();
   });
   if (!shown) return false;
   // The target is stretched over the screen with filtering: a pixel next

@@ -24,19 +24,13 @@ bool Plain(const RenderFrame::UiElement& e) {
   return e.kind == RenderFrame::UiElement::Kind::Image && !(e.sprite && *e.sprite) && !e.radial;
 }
 
-bool Covers(const RenderFrame::UiElement& e) {
-  return Plain(e) && e.turn == 0 && e.color.w >= 1 && e.x1 > e.x0 && e.y1 > e.y0;
-}
-
 }  // namespace
 
-bool UiRenderer::LargestCover(const RenderFrame& frame, float rect[4]) {
+bool UiRenderer::LargestCover(float width, float height, float rect[4]) const {
   float most = 0;
-  for (const RenderFrame::UiElement& e : frame.ui) {
-    if (!Covers(e)) continue;
-    const float x0 = std::max(e.x0, 0.0f), y0 = std::max(e.y0, 0.0f);
-    const float x1 = std::min(e.x1, static_cast<float>(frame.screenWidth));
-    const float y1 = std::min(e.y1, static_cast<float>(frame.screenHeight));
+  for (const Cover& c : covers_) {
+    const float x0 = std::max(c.x0, 0.0f), y0 = std::max(c.y0, 0.0f);
+    const float x1 = std::min(c.x1, width), y1 = std::min(c.y1, height);
     const float area = (x1 - x0) * (y1 - y0);
     if (x1 > x0 && y1 > y0 && area > most) {
       most = area;
@@ -50,7 +44,9 @@ void UiRenderer::FindCovers(const RenderFrame& frame) {
   covers_.clear();
   for (size_t i = 0; i < frame.ui.size(); ++i) {
     const RenderFrame::UiElement& e = frame.ui[i];
-    if (Covers(e)) covers_.push_back({i, e.x0, e.y0, e.x1, e.y1});
+    if (Plain(e) && e.turn == 0 && e.color.w >= 1 && e.x1 > e.x0 && e.y1 > e.y0) {
+      covers_.push_back({i, e.x0, e.y0, e.x1, e.y1});
+    }
   }
 }
 
@@ -75,7 +71,6 @@ int UiRenderer::Render(const RenderFrame& frame, GlShaders& shaders, GpuCache& c
   indices_.clear();
   runs_.clear();
   runStart_ = 0;
-  FindCovers(frame);
   for (size_t i = 0; i < frame.ui.size(); ++i) {
     const RenderFrame::UiElement& e = frame.ui[i];
     if (e.kind == RenderFrame::UiElement::Kind::Image) {

@@ -29,14 +29,17 @@ class UiRenderer {
   void Init();
   void Release() {}
 
-  // Returns how many elements were drawn. Expects the screen bound, depth
-  // off and premultiplied blending on.
-  int Render(const RenderFrame& frame, GlShaders& shaders, GpuCache& cache, GlStream& stream, int width, int height);
+  // Finds the frame's opaque plain rectangles, before anything of the
+  // frame is drawn.
+  void FindCovers(const RenderFrame& frame);
+  // The largest of them within the screen, in pixels from the bottom left
+  // (x0, y0, x1, y1): nothing drawn before the interface shows there. False
+  // if there is none.
+  bool LargestCover(float width, float height, float rect[4]) const;
 
-  // The largest opaque plain rectangle of the interface, in screen pixels
-  // from the bottom left (x0, y0, x1, y1): nothing drawn before the
-  // interface shows there. False if there is none.
-  static bool LargestCover(const RenderFrame& frame, float rect[4]);
+  // Returns how many elements were drawn. Expects FindCovers on the same
+  // frame, the screen bound, depth off and premultiplied blending on.
+  int Render(const RenderFrame& frame, GlShaders& shaders, GpuCache& cache, GlStream& stream, int width, int height);
 
  private:
   // What the elements of one draw share.
@@ -58,7 +61,6 @@ class UiRenderer {
     size_t element = 0;
     float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
   };
-  void FindCovers(const RenderFrame& frame);
   // Whether a cover drawn after `element` holds the whole rectangle.
   bool Hidden(size_t element, float x0, float y0, float x1, float y1) const;
 

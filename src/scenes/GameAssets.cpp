@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <functional>
 #include <vector>
 
 #include "engine/MeshFactory.h"
@@ -629,14 +628,6 @@ void GameAssets::BuildMeshes() {
 
 namespace {
 
-// The texture `make` gives, able to make its pixels again the same way: GL
-// keeps its own copy, so ours goes once uploaded.
-std::shared_ptr<Texture> Remade(std::function<std::shared_ptr<Texture>()> make) {
-  std::shared_ptr<Texture> t = make();
-  t->SetPixelMaker([make] { return make()->pixels(); });
-  return t;
-}
-
 // The circuit's grey, one byte a texel, for the wall's R8 copy.
 std::vector<uint8_t> RedOf(const std::vector<uint8_t>& rgba) {
   std::vector<uint8_t> grey(rgba.size() / 4);
@@ -646,34 +637,36 @@ std::vector<uint8_t> RedOf(const std::vector<uint8_t>& rgba) {
 
 }  // namespace
 
+// Every texture can make its pixels again the same way: GL keeps its own
+// copy, so ours goes once uploaded.
 void GameAssets::BuildTextures() {
-  gridTexture = Remade(GridTexture);
-  circuitTexture = Remade(CircuitTexture);
+  gridTexture = Texture::MadeBy(GridTexture);
+  circuitTexture = Texture::MadeBy(CircuitTexture);
   wallCircuitTexture = std::make_shared<Texture>("CircuitWall", circuitTexture->width(), circuitTexture->height());
   wallCircuitTexture->SetPixels(RedOf(circuitTexture->pixels()), PixelFormat::R8);
   wallCircuitTexture->SetPixelMaker([] { return RedOf(CircuitTexture()->pixels()); });
   wallCircuitTexture->mipmaps = false;
-  binaryTexture = Remade(BinaryTexture);
-  particleTexture = Remade([] { return RadialTexture("Particle", 64, 0.15f, 2.0f); });
+  binaryTexture = Texture::MadeBy(BinaryTexture);
+  particleTexture = Texture::MadeBy([] { return RadialTexture("Particle", 64, 0.15f, 2.0f); });
   particleTexture->mipmaps = false;
-  glowTexture = Remade([] { return RadialTexture("Glow", 128, 0.0f, 3.0f); });
-  zeroTexture = Remade([] { return DigitSprite("Zero", kDigit0); });
-  oneTexture = Remade([] { return DigitSprite("One", kDigit1); });
-  ringSpriteTexture = Remade([] {
+  glowTexture = Texture::MadeBy([] { return RadialTexture("Glow", 128, 0.0f, 3.0f); });
+  zeroTexture = Texture::MadeBy([] { return DigitSprite("Zero", kDigit0); });
+  oneTexture = Texture::MadeBy([] { return DigitSprite("One", kDigit1); });
+  ringSpriteTexture = Texture::MadeBy([] {
     return RoundSprite("Ring", [](float r, float turn) {
       // Three arcs of 100 degrees with 20-degree gaps.
       const float inArc = std::fmod(turn * 3, 1.0f) < 100.0f / 120.0f ? 1.0f : 0.0f;
       return Band(r, 0.86f, 0.97f) * inArc;
     });
   });
-  discTexture = Remade([] { return RoundSprite("Disc", [](float r, float) { return Band(r, -1, 0.97f); }); });
-  volumeOnIcon = Remade([] { return VolumeIcon("VolumeOn", true); });
-  volumeOffIcon = Remade([] { return VolumeIcon("VolumeOff", false); });
-  vibrationOnIcon = Remade([] { return VibrationIcon("VibrationOn", true); });
-  vibrationOffIcon = Remade([] { return VibrationIcon("VibrationOff", false); });
-  gearIcon = Remade(GearIcon);
-  leaderboardIcon = Remade(LeaderboardIcon);
-  for (int p = 1; p <= 7; ++p) dissolveTextures[static_cast<size_t>(p)] = Remade([p] { return DissolveMask(p); });
+  discTexture = Texture::MadeBy([] { return RoundSprite("Disc", [](float r, float) { return Band(r, -1, 0.97f); }); });
+  volumeOnIcon = Texture::MadeBy([] { return VolumeIcon("VolumeOn", true); });
+  volumeOffIcon = Texture::MadeBy([] { return VolumeIcon("VolumeOff", false); });
+  vibrationOnIcon = Texture::MadeBy([] { return VibrationIcon("VibrationOn", true); });
+  vibrationOffIcon = Texture::MadeBy([] { return VibrationIcon("VibrationOff", false); });
+  gearIcon = Texture::MadeBy(GearIcon);
+  leaderboardIcon = Texture::MadeBy(LeaderboardIcon);
+  for (int p = 1; p <= 7; ++p) dissolveTextures[static_cast<size_t>(p)] = Texture::MadeBy([p] { return DissolveMask(p); });
 }
 
 void GameAssets::RegisterMeshes(MeshRegistry& registry) const {

@@ -559,73 +559,68 @@ TEST_F(ShaderTest, ACameraThatKeepsWhatWasDrawnAddsToIt) {
   EXPECT_GT(Showing(image, kGreen, {0.48f, 0.45f, 0.52f, 0.55f}), 0.9f);
 }
 
+// A blue backdrop (laying the depth, as the tunnel does) and a green quad
+// "Front" in the middle, drawn by a camera that clears nothing into a target
+// that keeps its pixels between frames, which a second camera copies to the
+// screen. `more` adds to the scene.
+class KeptBackdropTest : public ShaderTest {
+ protected:
+  void LoadKept(const std::function<void(Scene&)>& more = {}) {
+    auto back = assets.NewMaterial(shaders::kUnlitColor);
+    back->SetColor(kBlue);
+    back->renderQueue = 1000;
+    back->depthAlways = true;
+    front = assets.NewMaterial(shaders::kUnlitColor);
+    front->SetColor(kGreen);
+    Load(back, assets.quadMesh, {0, 0, 20}, {60, 40, 1}, [&](Scene& s) {
+      Quad(s, "Front", {0, 0, 10}, 4);
+      auto* copy = s.CreateObject("Copy")->AddComponent<Camera>();
+      copy->depth = 1;
+      copy->clearColor = false;
+      copy->cullingMask = 0;
+      auto blit = std::make_shared<CommandBuffer>();
+      blit->AddBlit(target, nullptr);
+      copy->AddCommandBuffer(CameraEvent::AfterEverything, blit);
+      if (more) more(s);
+    });
+    camera->targetTexture = target;
+    camera->clearColor = false;
+    camera->clearDepth = false;
+  }
+  // A green quad of `size` at `position`.
+  void Quad(Scene& s, const char* name, Vec3 position, float size) {
+    GameObject* o = s.CreateObject(name);
+    o->transform().SetPosition(position);
+    o->transform().SetLocalScale({size, size, 1});
+    o->AddComponent<MeshFilter>()->mesh = assets.quadMesh;
+    o->AddComponent<MeshRenderer>()->SetSharedMaterial(front);
+  }
+  void Move(const char* name, Vec3 position) { engine.scene()->Find(name)->transform().SetPosition(position); }
+
+  std::shared_ptr<Material> front;
+  std::shared_ptr<RenderTexture> target = std::make_shared<RenderTexture>("Kept", 320, 180);
+  const Region middle{0.45f, 0.45f, 0.55f, 0.55f};
+};
+
 // A camera that clears nothing relies on its backdrop, drawn first whatever
 // the depth buffer holds: it lays the depth every frame, so what moved away
 // leaves nothing behind and what is in front still shows.
-TEST_F(ShaderTest, ABackdropLaysTheDepthForACameraThatClearsNothing) {
-  auto back = assets.NewMaterial(shaders::kUnlitColor);
-  back->SetColor(kBlue);
-  back->renderQueue = 1000;
-  back->depthAlways = true;
-  auto front = assets.NewMaterial(shaders::kUnlitColor);
-  front->SetColor(kGreen);
-  // Into a target that keeps its pixels between frames, copied to the screen.
-  auto target = std::make_shared<RenderTexture>("Kept", 320, 180);
-  Load(back, assets.quadMesh, {0, 0, 20}, {60, 40, 1}, [&](Scene& s) {
-    GameObject* o = s.CreateObject("Front");
-    o->transform().SetPosition({0, 0, 10});
-    o->transform().SetLocalScale({4, 4, 1});
-    o->AddComponent<MeshFilter>()->mesh = assets.quadMesh;
-    o->AddComponent<MeshRenderer>()->SetSharedMaterial(front);
-    auto* copy = s.CreateObject("Copy")->AddComponent<Camera>();
-    copy->depth = 1;
-    copy->clearColor = false;
-    copy->cullingMask = 0;
-    auto blit = std::make_shared<CommandBuffer>();
-    blit->AddBlit(target, nullptr);
-    copy->AddCommandBuffer(CameraEvent::AfterEverything, blit);
-  });
-  camera->targetTexture = target;
-  camera->clearColor = false;
-  camera->clearDepth = false;
-  const Region middle{0.45f, 0.45f, 0.55f, 0.55f};
+TEST_F(KeptBackdropTest, ABackdropLaysTheDepthForACameraThatClearsNothing) {
+  LoadKept();
   const platform::Image first = Frame("backdrop-front");
   EXPECT_GT(Showing(first, kGreen, middle), 0.95f);
   EXPECT_GT(Showing(first, kBlue, {0, 0, 0.2f, 1}), 0.95f);
-  engine.scene()->Find("Front")->transform().SetPosition({100, 0, 10});
+  Move("Front", {100, 0, 10});
   EXPECT_GT(Showing(Frame("backdrop-moved"), kBlue, middle), 0.95f);
 }
 
 // Under an opaque interface panel nothing of the picture can show: the
 // camera shades nothing there, its backdrop included, and all round it as
 // before; with the panel gone the whole picture is drawn again.
-TEST_F(ShaderTest, NothingIsDrawnUnderAnOpaquePanel) {
-  auto back = assets.NewMaterial(shaders::kUnlitColor);
-  back->SetColor(kBlue);
-  back->renderQueue = 1000;
-  back->depthAlways = true;
-  auto front = assets.NewMaterial(shaders::kUnlitColor);
-  front->SetColor(kGreen);
-  auto target = std::make_shared<RenderTexture>("Kept", 320, 180);
+TEST_F(KeptBackdropTest, NothingIsDrawnUnderAnOpaquePanel) {
   GameObject* panel = nullptr;
-  Load(back, assets.quadMesh, {0, 0, 20}, {60, 40, 1}, [&](Scene& s) {
-    GameObject* o = s.CreateObject("Front");
-    o->transform().SetPosition({0, 0, 10});
-    o->transform().SetLocalScale({4, 4, 1});
-    o->AddComponent<MeshFilter>()->mesh = assets.quadMesh;
-    o->AddComponent<MeshRenderer>()->SetSharedMaterial(front);
-    GameObject* side = s.CreateObject("Side");  // beside the panel
-    side->transform().SetPosition({-7, 0, 10});
-    side->transform().SetLocalScale({2, 2, 1});
-    side->AddComponent<MeshFilter>()->mesh = assets.quadMesh;
-    side->AddComponent<MeshRenderer>()->SetSharedMaterial(front);
-    auto* copy = s.CreateObject("Copy")->AddComponent<Camera>();
-    copy->depth = 1;
-    copy->clearColor = false;
-    copy->cullingMask = 0;
-    auto blit = std::make_shared<CommandBuffer>();
-    blit->AddBlit(target, nullptr);
-    copy->AddCommandBuffer(CameraEvent::AfterEverything, blit);
+  LoadKept([&](Scene& s) {
+    Quad(s, "Side", {-7, 0, 10}, 2);  // beside the panel
     GameObject* canvas = s.CreateObject("Canvas");
     canvas->AddComponent<Canvas>();
     panel = s.CreateObject("Panel", &canvas->transform());
@@ -635,10 +630,7 @@ TEST_F(ShaderTest, NothingIsDrawnUnderAnOpaquePanel) {
     panel->AddComponent<Image>()->color = kRed;
     panel->SetActive(false);
   });
-  camera->targetTexture = target;
-  camera->clearColor = false;
-  camera->clearDepth = false;
-  const Region middle{0.45f, 0.45f, 0.55f, 0.55f}, edge{0, 0, 0.2f, 1};
+  const Region edge{0, 0, 0.2f, 1};
   // The target's pixel at the middle, as the camera left it.
   auto targetMiddle = [&] {
     const platform::GlTarget* gl = SharedOffscreenFrontEnd()->renderer().cache().Target(target);
@@ -654,8 +646,8 @@ TEST_F(ShaderTest, NothingIsDrawnUnderAnOpaquePanel) {
 
   // Both move away: beside the panel the backdrop shows where the side was.
   panel->SetActive(true);
-  engine.scene()->Find("Front")->transform().SetPosition({100, 0, 10});
-  engine.scene()->Find("Side")->transform().SetPosition({100, 0, 10});
+  Move("Front", {100, 0, 10});
+  Move("Side", {100, 0, 10});
   const platform::Image covered = Frame("panel-open");
   EXPECT_GT(Showing(covered, kRed, middle), 0.95f);
   EXPECT_GT(Showing(covered, kBlue, edge), 0.95f);
