@@ -141,7 +141,7 @@ void main() {
 
 // Particles and their trails: as the stream, plus how much of its alpha a
 // vertex keeps (aNormal.x): drawn with premultiplied blending, 0 adds the
-// light and 1 blends ordinarily, so both kinds of system share one draw.
+// light and 1 blends ordinarily, so both kinds of system share one program.
 // The colour is premultiplied and its kept alpha applied per vertex; per
 // pixel only the sprite's coverage is left.
 constexpr const char* kParticleVertex = R"(#version 300 es

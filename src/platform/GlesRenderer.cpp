@@ -41,6 +41,16 @@ constexpr Vec2 kOctagon[8] = {{1, kTan22},   {kTan22, 1},   {-kTan22, 1}, {-1, k
 // Whether a sprite of these half extents (world units) at `at` covers more
 // than about 40 x 40 pixels of the camera's viewport: past that, the pixels
 // an octagon saves outweigh its four more triangles.
+// How far out (in the dot's radius) the soft dot still changes a pixel. A
+// contribution under half a level of an 8-bit target rounds away, so past
+// this radius, and for a dot too faint anywhere, nothing is left to draw.
+// `peak` is the most the dot adds to any channel, at its centre.
+float SeenRadius(float peak) {
+  constexpr float kUnseen = 0.4f / 255.0f;
+  if (!(peak > kUnseen)) return 0;
+  return std::sqrt(1.0f - std::sqrt(kUnseen / peak));
+}
+
 bool LargeOnScreen(const RenderFrame::CameraPass& pass, const Vec3& at, float halfWidth, float halfLength) {
   const Mat4& vp = pass.viewProjection;
   const float w = vp[0][3] * at.x + vp[1][3] * at.y + vp[2][3] * at.z + vp[3][3];
@@ -579,15 +589,20 @@ void GlesRenderer::DrawParticles(const RenderFrame& frame, const RenderFrame::Ca
   const Vec3 camPos = pass.position;
   const GLuint dot = cache_->Texture(particleDot_);
 
-  // Starts (or continues) the run of the stream drawn with this texture.
-  auto useTexture = [&](GLuint texture) {
+  // Starts (or continues) the run of the stream drawn with this texture and
+  // kind of blending.
+  auto useTexture = [&](GLuint texture, bool additive) {
     if (!particleBatches_.empty() && particleBatches_.back().firstIndex == indices_.size()) particleBatches_.pop_back();
-    if (!particleBatches_.empty() && particleBatches_.back().texture == texture) return;
-    particleBatches_.push_back({texture, indices_.size()});
+    if (!particleBatches_.empty() && particleBatches_.back().texture == texture &&
+        particleBatches_.back().additive == additive) {
+      return;
+    }
+    particleBatches_.push_back({texture, additive, indices_.size()});
   };
   // The fragment program writes alpha times this: 0 adds the light (with
   // premultiplied blending, alpha 0 is additive), 1 blends ordinarily. So
-  // additive and alpha-blended systems share one blend state and one draw.
+  // both kinds share one program; a run of additive systems alone is drawn
+  // with plain adding, which llvmpipe blends for less.
   auto put = [&](const Vec3& q, float u, float v, const Vec4& c, float keep) {
     vertices_.push_back(GlVertex{q.x, q.y, q.z, keep, 0, 0, u, v, c.x, c.y, c.z, c.w});
   };
@@ -611,7 +626,7 @@ void GlesRenderer::DrawParticles(const RenderFrame& frame, const RenderFrame::Ca
     if (ps.trails) {
       // Ribbons across the soft dot's middle row: bright core, soft edges,
       // fading out towards where the particle was a trail lifetime ago.
-      useTexture(dot);
+      useTexture(dot, keep == 0);
       const float reach = ps.trailLifetime;
       for (int i = 0; i < n; ++i) {
         const Particle& p = particles[i];
@@ -643,7 +658,7 @@ void GlesRenderer::DrawParticles(const RenderFrame& frame, const RenderFrame::Ca
       }
     }
 
-    useTexture(texture);
+    useTexture(texture, keep == 0);
     for (int i = 0; i < n; ++i) {
       const Particle& p = particles[i];
       const Vec4 c = Clamped(p.color) * tint;
@@ -669,12 +684,17 @@ void GlesRenderer::DrawParticles(const RenderFrame& frame, const RenderFrame::Ca
           across = glm::cross(dir, toP) * h;
         }
       }
+      const float seen = own ? 1.0f : SeenRadius(c.w * std::max({c.x, c.y, c.z, keep}));
+      if (!(seen > 0)) continue;
       const uint32_t base = static_cast<uint32_t>(vertices_.size());
       if (!own && LargeOnScreen(pass, p.position, glm::length(across), 0.5f * glm::length(head - tail))) {
         // The soft dot is round: a large one is drawn as the octagon around
-        // its circle, a sixth fewer pixels than the square.
+        // the circle it shows, a sixth or more fewer pixels than the square.
         const Vec3 centre = (head + tail) * 0.5f, along = (head - tail) * 0.5f;
-        for (const Vec2& k : kOctagon) put(centre + across * k.x + along * k.y, 0.5f + 0.5f * k.x, 0.5f + 0.5f * k.y, c, keep);
+        for (const Vec2& o : kOctagon) {
+          const Vec2 k = o * seen;
+          put(centre + across * k.x + along * k.y, 0.5f + 0.5f * k.x, 0.5f + 0.5f * k.y, c, keep);
+        }
         for (uint32_t k = 1; k < 7; ++k) indices_.insert(indices_.end(), {base, base + k, base + k + 1});
       } else {
         put(head - across, uvOffset.x, uvOffset.y + uvScale.y, c, keep);
@@ -687,7 +707,6 @@ void GlesRenderer::DrawParticles(const RenderFrame& frame, const RenderFrame::Ca
     }
   }
   if (indices_.empty()) return;
-  SetBlend(Blend::Alpha);
   SetDepth(true, false);
   SetCull(false);
   stream_.Upload(vertices_.data(), vertices_.size(), indices_.data(), indices_.size());
@@ -699,6 +718,8 @@ void GlesRenderer::DrawParticles(const RenderFrame& frame, const RenderFrame::Ca
     if (last <= first) continue;
     // The soft dot is worked out in the shader rather than fetched.
     const GLuint texture = particleBatches_[b].texture;
+    // Alpha 0 under premultiplied blending adds, so this is the same picture.
+    SetBlend(particleBatches_[b].additive ? Blend::Additive : Blend::Alpha);
     const int which = texture == dot ? 1 : 0;
     const GlProgram& p = which ? shaders_.particlesDot : shaders_.particles;
     UseProgram(p);

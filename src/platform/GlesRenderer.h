@@ -143,6 +143,7 @@ class GlesRenderer : public RenderBackend {
   // each, in the order the systems come.
   struct ParticleBatch {
     GLuint texture;
+    bool additive;  // every system in it adds light: a cheaper blend
     size_t firstIndex;
   };
   std::vector<ParticleBatch> particleBatches_;

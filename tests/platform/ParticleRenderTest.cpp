@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 #include <string>
 
@@ -227,6 +228,31 @@ TEST_F(ParticleRenderTest, ALargeSoftDotIsAsRoundAsASmallOne) {
   EXPECT_NEAR(fill, 0.785f, 0.04f);
 }
 
+// Only the rim that rounds to nothing is left out of a soft dot: a faint
+// dot still shows out to where its falloff is worth a level, and one too
+// faint to change any pixel is not drawn at all.
+TEST_F(ParticleRenderTest, ASoftDotKeepsEveryPixelItChanges) {
+  auto litWidth = [&](const std::string& name, float alpha) {
+    OneParticle one;
+    one.size = 6;
+    one.color = {1, 1, 1, alpha};
+    return Lit(One(name, one), 0.5f / 255.0f).width();
+  };
+  // Where (1 - r^2)^2 times the peak still rounds to a level.
+  auto reach = [](float peak) { return std::sqrt(1.0f - std::sqrt(0.5f / 255.0f / peak)); };
+  const int bright = litWidth("rim-bright", 1.0f);
+  const int faint = litWidth("rim-faint", 0.1f);
+  ASSERT_GT(bright, 80);
+  EXPECT_NEAR(static_cast<float>(faint) / static_cast<float>(bright), reach(0.1f) / reach(1.0f), 0.015f);
+
+  OneParticle unseenOne;
+  unseenOne.size = 6;
+  unseenOne.color = {1, 1, 1, 0.001f};
+  const platform::Image unseen = One("rim-unseen", unseenOne);
+  EXPECT_EQ(Lit(unseen, 0.5f / 255.0f).pixels, 0);
+  EXPECT_EQ(Stats().particles, 0);
+}
+
 TEST_F(ParticleRenderTest, AParticleMaterialsTextureReplacesTheSoftDot) {
   // Left half red, right half blue, drawn over a square 4 units wide.
   auto halves = Solid("Halves", {255, 0, 0, 255, 0, 0, 255, 255}, 2);
@@ -289,7 +315,7 @@ TEST_F(ParticleRenderTest, AnAdditiveMaterialAddsLightAndAnOrdinaryOneCoversWhat
   }
 }
 
-TEST_F(ParticleRenderTest, SystemsSharingATextureShareADrawCall) {
+TEST_F(ParticleRenderTest, SystemsSharingATextureAndBlendingShareADrawCall) {
   auto digit = assets.oneTexture;
   Load([&](Scene& s) {
     for (float x : {-6.0f, -2.0f}) AddParticle(s, At({x, 0, 10}));
@@ -302,8 +328,9 @@ TEST_F(ParticleRenderTest, SystemsSharingATextureShareADrawCall) {
   });
   Frame("batches");
   EXPECT_EQ(Stats().particles, 4);
-  // The two soft dots, then both digit systems (additive and not) together.
-  EXPECT_EQ(Stats().drawCalls, 2);
+  // The two soft dots together, then the digits: the ordinary ones blend
+  // another way, so they are a draw of their own.
+  EXPECT_EQ(Stats().drawCalls, 3);
 }
 
 // --- trails ---
