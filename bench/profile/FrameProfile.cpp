@@ -61,6 +61,7 @@
 #include "platform/PngWriter.h"
 #include "scenes/GameAssets.h"
 #include "scenes/SceneBuilders.h"
+#include "spawn/ObstacleControllerTest.h"
 
 namespace {
 
@@ -89,10 +90,10 @@ bool EnterPhase(Engine& engine, const std::string& phase, const std::function<vo
   if (phase == "leaderboard" && title) return press("buttonSettingMenu") && press("buttonSettingLeaderboard");
   auto* gm = scene->FindComponent<game::GameManager>();
   if (!gm) return false;
-  // As an obstacle ends a run, at the score the run has: a score set from
-  // outside would cross a stage's threshold and start its colour change
-  // under the results.
-  gm->gameState = 1;
+  // As an obstacle ends a run (the sphere breaks apart), at the score the
+  // run has: a score set from outside would cross a stage's threshold and
+  // start its colour change under the results.
+  game::ObstacleControllerTest::EndRunByHit(*gm);
   for (int i = 0; i < 3; ++i) step();
   if (phase == "offer") return true;
   if (!press("buttonReviveSkip")) return false;

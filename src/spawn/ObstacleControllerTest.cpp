@@ -83,28 +83,31 @@ void ObstacleControllerTest::OnTriggerContact(Collider& other) {
     if (gm->playerSpeed < gm->minPlayerSpeed) {
       gm->playerSpeed += static_cast<float>(gm->decSpeedHit) / gm->playerWeight;
     }
-    PlayerController* player = PlayerController::Instance();
-    if (player) player->nonHitTime = 1;
+    if (PlayerController* player = PlayerController::Instance()) player->nonHitTime = 1;
     if (auto* audio = AudioManager::Instance()) audio->PlayOneShotSEHit();
-    gm->gameState = 1;
-    if (auto* cam = CameraController::Instance()) cam->ShakeCamera(0.5f, 0.5f, 0.2f);
     if (vibration_) {
       Vibration::Vibrate(500);
       Vibration::VibrateIOS(0);
     }
-    if (auto* brk = PlayerBreakController::Instance()) {
-      brk->UpdateEmission();
-      brk->breakPlayerFlag = true;
-      brk->ResurrectionPlayerFlag = false;
-      brk->t = 0;
-      brk->PlayPlayerBreakEffect();
-    }
-    if (player) player->StopPlayerAuraEffect();
+    EndRunByHit(*gm);
     // The obstacle itself flies on.
   }
 
   // Dropped when it lands on a gem near the spawn depth; the gem stays.
   if (hit.CompareTag("Gem") && transform().position().z > 13) gameObject().SetActive(false);
+}
+
+void ObstacleControllerTest::EndRunByHit(GameManager& gm) {
+  gm.gameState = 1;
+  if (auto* cam = CameraController::Instance()) cam->ShakeCamera(0.5f, 0.5f, 0.2f);
+  if (auto* brk = PlayerBreakController::Instance()) {
+    brk->UpdateEmission();
+    brk->breakPlayerFlag = true;
+    brk->ResurrectionPlayerFlag = false;
+    brk->t = 0;
+    brk->PlayPlayerBreakEffect();
+  }
+  if (PlayerController* player = PlayerController::Instance()) player->StopPlayerAuraEffect();
 }
 
 }  // namespace nt::game

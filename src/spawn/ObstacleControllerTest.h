@@ -15,6 +15,8 @@
 
 namespace nt::game {
 
+class GameManager;
+
 class ObstacleControllerTest : public Component {
  public:
   std::string_view typeName() const override { return "ObstacleControllerTest"; }
@@ -31,6 +33,10 @@ class ObstacleControllerTest : public Component {
   void OnStart() override;
   void OnUpdate() override;
   void OnTriggerContact(Collider& other) override;
+
+  // What a hit does to the run and the sphere: the run ends, the camera
+  // shakes, the sphere breaks apart and its aura stops.
+  static void EndRunByHit(GameManager& gm);
 
  private:
   bool vibration_ = true;  // the stored vibration setting, read at creation
