@@ -38,9 +38,6 @@ constexpr float kTan22 = 0.41421356f;
 constexpr Vec2 kOctagon[8] = {{1, kTan22},   {kTan22, 1},   {-kTan22, 1}, {-1, kTan22},
                               {-1, -kTan22}, {-kTan22, -1}, {kTan22, -1}, {1, -kTan22}};
 
-// Whether a sprite of these half extents (world units) at `at` covers more
-// than about 40 x 40 pixels of the camera's viewport: past that, the pixels
-// an octagon saves outweigh its four more triangles.
 // How far out (in the dot's radius) the soft dot still changes a pixel. A
 // contribution under half a level of an 8-bit target rounds away, so past
 // this radius, and for a dot too faint anywhere, nothing is left to draw.
@@ -51,6 +48,9 @@ float SeenRadius(float peak) {
   return std::sqrt(1.0f - std::sqrt(kUnseen / peak));
 }
 
+// Whether a sprite of these half extents (world units) at `at` covers more
+// than about 40 x 40 pixels of the camera's viewport: past that, the pixels
+// an octagon saves outweigh its four more triangles.
 bool LargeOnScreen(const RenderFrame::CameraPass& pass, const Vec3& at, float halfWidth, float halfLength) {
   const Mat4& vp = pass.viewProjection;
   const float w = vp[0][3] * at.x + vp[1][3] * at.y + vp[2][3] * at.z + vp[3][3];
@@ -662,7 +662,8 @@ void GlesRenderer::DrawParticles(const RenderFrame& frame, const RenderFrame::Ca
     for (int i = 0; i < n; ++i) {
       const Particle& p = particles[i];
       const Vec4 c = Clamped(p.color) * tint;
-      if (c.w <= 0 || !(p.size > 0)) continue;
+      const float seen = own ? 1.0f : SeenRadius(c.w * std::max({c.x, c.y, c.z, keep}));
+      if (c.w <= 0 || !(p.size > 0) || !(seen > 0)) continue;
       const float h = p.size * 0.5f;
       // Corners: head left, head right and tail right, tail left (u across,
       // v along, 1 at the head); a billboard's head is its top.
@@ -684,8 +685,6 @@ void GlesRenderer::DrawParticles(const RenderFrame& frame, const RenderFrame::Ca
           across = glm::cross(dir, toP) * h;
         }
       }
-      const float seen = own ? 1.0f : SeenRadius(c.w * std::max({c.x, c.y, c.z, keep}));
-      if (!(seen > 0)) continue;
       const uint32_t base = static_cast<uint32_t>(vertices_.size());
       if (!own && LargeOnScreen(pass, p.position, glm::length(across), 0.5f * glm::length(head - tail))) {
         // The soft dot is round: a large one is drawn as the octagon around
