@@ -340,8 +340,15 @@ GLuint CompileStage(GLenum kind, const char* source, const std::string& head, co
 
 }  // namespace
 
+namespace {
+unsigned links = 0;
+}  // namespace
+
+unsigned GlShaders::Links() { return links; }
+
 bool GlShaders::Link(GlProgram& p, const std::string& name, const char* vertex, const char* fragment,
                      const std::string& vertexHead, const std::string& fragmentHead, std::string* error) {
+  ++links;
   GLuint vs = CompileStage(GL_VERTEX_SHADER, vertex, vertexHead, name, error);
   if (!vs) return false;
   GLuint fs = CompileStage(GL_FRAGMENT_SHADER, fragment, fragmentHead, name, error);
@@ -400,11 +407,13 @@ struct BuiltIn {
   const char* name;
   const char* vertex;
   const char* fragment;
-  // Linked on first use: programs for what only some scenes show (a
-  // textured shell, a radial fill, a scaled copy, lines). A linked program
-  // holds the driver's compiled forms (0.4 to 1 MB on llvmpipe); linking at
-  // first use costs 0.4 ms with Mesa's shader cache, 3 ms without, beside
-  // the 2 to 70 ms llvmpipe spends on any program's first draw.
+  // Linked on first use: programs for what only some screens show (a
+  // textured shell, a scaled copy). A linked program holds the driver's
+  // compiled forms (0.4 to 1 MB on llvmpipe). The others are linked at
+  // start, so that a run's lines and the revive countdown need no link
+  // once the renderer has let the shader compiler go: taking it back costs
+  // about 10 ms on Mesa, on top of the 2 to 70 ms llvmpipe spends on any
+  // program's first draw.
   bool later;
 };
 
@@ -415,11 +424,11 @@ constexpr BuiltIn kBuiltIns[] = {
     {&GlShaders::additiveTintPlain, "Additive/Tint (plain)", kAdditiveTintVertex, kAdditiveTintPlainFragment, false},
     {&GlShaders::particles, "Particles", kParticleVertex, kParticleFragment, false},
     {&GlShaders::particlesDot, "Particles (dot)", kParticleVertex, kParticleDotFragment, false},
-    {&GlShaders::line, "Line/Additive", kLineVertex, kLineFragment, true},
+    {&GlShaders::line, "Line/Additive", kLineVertex, kLineFragment, false},
     {&GlShaders::blit, "Blit", kBlitVertex, kBlitFragment, true},
     {&GlShaders::uiColor, "UI/Color", kStreamVertex, kUiColorFragment, false},
     {&GlShaders::uiImage, "UI/Image", kStreamVertex, kUiImageFragment, false},
-    {&GlShaders::uiImageRadial, "UI/Image (radial)", kStreamVertex, kUiImageRadialFragment, true},
+    {&GlShaders::uiImageRadial, "UI/Image (radial)", kStreamVertex, kUiImageRadialFragment, false},
     {&GlShaders::uiText, "UI/GlowText", kStreamVertex, kUiTextFragment, false},
     {&GlShaders::uiTextPlain, "UI/GlowText (no glow)", kStreamVertex, kUiTextPlainFragment, false},
 };

@@ -50,6 +50,10 @@ class GlShaders {
   // empty, on the standard mesh vertex stage.
   static bool MakeMeshProgram(GlProgram& p, const std::string& name, const std::string& fragment,
                               const std::string& vertex, const std::string& defines, std::string* error);
+  // Programs linked so far in this process. Linking holds the driver's
+  // shader compiler (on Mesa its built-in function library, about 5 MB);
+  // the renderer lets it go once links have stopped coming.
+  static unsigned Links();
 
   GlProgram unlitColor, unlitTexture, additiveTint, additiveTintPlain;
   GlProgram particles, particlesDot, line, blit, uiColor, uiImage, uiImageRadial, uiText, uiTextPlain;

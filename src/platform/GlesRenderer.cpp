@@ -3,6 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 #include "engine/Log.h"
 #include "engine/Material.h"
 #include "engine/Mesh.h"
@@ -367,6 +371,25 @@ void GlesRenderer::Render(const RenderFrame& frame) {
 
   glBindVertexArray(0);
   if (++frame_ % 300 == 0) cache_->Sweep();
+  LetCompilerGo();
+}
+
+void GlesRenderer::LetCompilerGo() {
+  if (GlShaders::Links() != linksSeen_) {
+    linksSeen_ = GlShaders::Links();
+    lastLinkFrame_ = frame_;
+    holdsCompiler_ = true;
+    return;
+  }
+  if (!holdsCompiler_ || frame_ - lastLinkFrame_ < kCompilerIdleFrames) return;
+  holdsCompiler_ = false;
+  // A later link takes it again (a few ms on Mesa).
+  glReleaseShaderCompiler();
+#if defined(__GLIBC__)
+  // What the compiler held lies among live blocks: without a trim the heap
+  // keeps those pages.
+  malloc_trim(0);
+#endif
 }
 
 void GlesRenderer::BindScreen(bool willCoverAll) {

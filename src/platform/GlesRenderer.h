@@ -75,6 +75,11 @@ class GlesRenderer : public RenderBackend {
   GpuCache& cache() { return *cache_; }
   // Registered shaders whose programs are built now, for tests.
   size_t builtShaders() const { return custom_.size(); }
+  // Frames without a new program before the shader compiler is let go.
+  static constexpr int kCompilerIdleFrames = 120;
+  // Whether the driver's shader compiler is still held (a program was
+  // linked less than kCompilerIdleFrames frames ago).
+  bool holdsCompiler() const { return holdsCompiler_; }
 
  private:
   // The programs of one registered shader (its variants and its plain form)
@@ -109,6 +114,7 @@ class GlesRenderer : public RenderBackend {
   void SetBlend(RenderFrame::Blend mode);
   void SetDepth(bool test, bool write, bool always = false);
   void SetCull(bool back);
+  void LetCompilerGo();
 
   GlShaders shaders_;
   std::unique_ptr<GpuCache> cache_;
@@ -138,6 +144,9 @@ class GlesRenderer : public RenderBackend {
   int cull_ = 0;
   int frame_ = 0;
   Stats stats_;
+  unsigned linksSeen_ = 0;
+  int lastLinkFrame_ = 0;
+  bool holdsCompiler_ = false;
 
   // Runs of the particle stream that share a texture: one upload, one draw
   // each, in the order the systems come.

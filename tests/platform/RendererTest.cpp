@@ -285,6 +285,31 @@ TEST_F(ShaderTest, ProgramsFollowTheShadersTheSceneNames) {
   EXPECT_EQ(renderer.builtShaders(), 0u);
 }
 
+// Once programs stop coming the renderer lets the shader compiler go (the
+// driver's memory for it); a program needed later still links and draws.
+TEST_F(ShaderTest, AProgramNeededAfterTheCompilerWasLetGoStillDraws) {
+  platform::GlesRenderer& renderer = SharedOffscreenFrontEnd()->renderer();
+  Load(nullptr, nullptr);
+  for (int i = 0; i <= platform::GlesRenderer::kCompilerIdleFrames + 1; ++i) {
+    engine.Step(1.0f / 60.0f);
+    SharedOffscreenFrontEnd()->Render(engine);
+  }
+  ASSERT_FALSE(renderer.holdsCompiler());
+
+  ShaderSource s;
+  s.name = "Test/AfterRelease";
+  s.fragment = R"(
+precision highp float;
+out vec4 fragColor;
+void main() { fragColor = vec4(smoothstep(0.0, 1.0, 0.5) * 2.0, 0.0, 0.0, 1.0); }
+)";
+  s.opaque = true;
+  engine.shaders().Register(s);
+  Load(std::make_shared<Material>("Test/AfterRelease", "late"), assets.quadMesh);
+  EXPECT_GT(Showing(Frame("after-release"), kRed), 0.95f);
+  EXPECT_TRUE(renderer.holdsCompiler());
+}
+
 // A shader the game registers: its properties reach their uniforms (a
 // missing one reads its default) and the switch picks the second program.
 TEST_F(ShaderTest, ARegisteredShaderReadsItsPropertiesAndItsSwitch) {
