@@ -281,7 +281,9 @@ void main() {
 
 // Signed-distance text: 0.5 is the outline. uColor2 is the glow colour
 // (its alpha the strength); uParams.x the glow's reach (0..1 of the field's
-// spread). Texts without a glow have their own program.
+// spread). A text without a glow draws with the same program at no
+// strength, which adds nothing: a program of its own would cost the driver
+// about 1 MB for a few thousand pixels a frame.
 constexpr const char* kUiTextFragment = R"(#version 300 es
 precision highp float;
 in vec2 vUv;
@@ -299,20 +301,6 @@ void main() {
   float glow = g * g * clamp(uColor2.a, 0.0, 1.0);
   vec3 rgb = vColor.rgb * fill + uColor2.rgb * glow * (1.0 - fill);
   fragColor = vec4(rgb, fill + glow * (1.0 - fill));
-}
-)";
-
-constexpr const char* kUiTextPlainFragment = R"(#version 300 es
-precision highp float;
-in vec2 vUv;
-in vec4 vColor;
-uniform sampler2D uMainTex;
-out vec4 fragColor;
-void main() {
-  float d = texture(uMainTex, vUv).r;
-  float w = max(fwidth(d) * 0.7, 0.002);
-  float fill = smoothstep(0.5 - w, 0.5 + w, d) * vColor.a;
-  fragColor = vec4(vColor.rgb * fill, fill);
 }
 )";
 
@@ -430,7 +418,6 @@ constexpr BuiltIn kBuiltIns[] = {
     {&GlShaders::uiImage, "UI/Image", kStreamVertex, kUiImageFragment, false},
     {&GlShaders::uiImageRadial, "UI/Image (radial)", kStreamVertex, kUiImageRadialFragment, false},
     {&GlShaders::uiText, "UI/GlowText", kStreamVertex, kUiTextFragment, false},
-    {&GlShaders::uiTextPlain, "UI/GlowText (no glow)", kStreamVertex, kUiTextPlainFragment, false},
 };
 
 }  // namespace

@@ -101,13 +101,13 @@ void UiRenderer::DrawRuns() {
   // copy it aside each time.
   stream_->Upload(vertices_.data(), vertices_.size(), indices_.data(), indices_.size());
   GLuint current = 0;
+  Vec4 glow{-1, -1, -1, -1};  // the text program's glow as last set in this pass
   for (const Run& run : runs_) {
     const Batch& b = run.batch;
-    // A glow of no strength, or a fill that is not radial, draws with the
-    // program that leaves it out.
-    const bool extra = b.text ? b.glow.w > 0 : b.params.x > 0.5f;
-    const GlProgram& p = shaders_->Ready(b.text     ? (extra ? shaders_->uiText : shaders_->uiTextPlain)
-                                         : extra    ? shaders_->uiImageRadial
+    // A fill that is not radial draws with the program that leaves it out.
+    const bool radial = !b.text && b.params.x > 0.5f;
+    const GlProgram& p = shaders_->Ready(b.text      ? shaders_->uiText
+                                         : radial    ? shaders_->uiImageRadial
                                          : b.texture ? shaders_->uiImage
                                                      : shaders_->uiColor);
     if (p.id != current) {
@@ -115,8 +115,12 @@ void UiRenderer::DrawRuns() {
       glUniformMatrix4fv(p.uMvp, 1, GL_FALSE, projection_);
       current = p.id;
     }
-    if (extra) glUniform4f(p.uParams, b.params.x, b.params.y, b.params.z, b.params.w);
-    if (extra && b.text) glUniform4f(p.uColor2, b.glow.x, b.glow.y, b.glow.z, b.glow.w);
+    if (radial || (b.text && b.glow.w > 0)) glUniform4f(p.uParams, b.params.x, b.params.y, b.params.z, b.params.w);
+    if (b.text) {
+      const Vec4 want = b.glow.w > 0 ? b.glow : Vec4(0);
+      if (want != glow) glUniform4f(p.uColor2, want.x, want.y, want.z, want.w);
+      glow = want;
+    }
     if (b.texture) {
       glActiveTexture(GL_TEXTURE0 + kUnitMain);
       glBindTexture(GL_TEXTURE_2D, b.atlas ? cache_->Texture(*b.atlas) : b.texture);
