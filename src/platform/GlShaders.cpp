@@ -36,31 +36,29 @@ void main() {
 }
 )";
 
-// The unlit built-ins: "_Color" times the vertex colour, premultiplied per
-// vertex; per pixel only the texture is left.
+// The unlit built-in: "_Color" times the vertex colour, premultiplied per
+// vertex; per pixel only the texture is left (white for a plain colour).
+// Streamed particles draw with it too (uParams.x 1): their colour is
+// premultiplied by its own alpha and their alpha scaled by the normal's x,
+// 0 for a system that adds its light. Every program costs the driver
+// about 1 MB; a plain colour pays a fetch of one texel on the few pixels
+// of the meshes that have one.
 constexpr const char* kUnlitVertex = R"(#version 300 es
 layout(location = 0) in vec3 aPos;
+layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
 layout(location = 3) in vec4 aColor;
 uniform mat4 uMvp;
 uniform vec4 uMainSt;
 uniform vec4 uColor;
+uniform vec4 uParams;
 out vec2 vUv;
 out vec4 vColor;
 void main() {
   vec4 c = uColor * aColor;
-  vColor = vec4(c.rgb * c.a, c.a);
+  vColor = uParams.x > 0.5 ? vec4(aColor.rgb * aColor.a, aColor.a * aNormal.x) : vec4(c.rgb * c.a, c.a);
   vUv = aUv * uMainSt.xy + uMainSt.zw;
   gl_Position = uMvp * vec4(aPos, 1.0);
-}
-)";
-
-constexpr const char* kUnlitColorFragment = R"(#version 300 es
-precision highp float;
-in vec4 vColor;
-out vec4 fragColor;
-void main() {
-  fragColor = vColor;
 }
 )";
 
@@ -156,18 +154,6 @@ void main() {
   vUv = aUv;
   vColor = vec4(aColor.rgb * aColor.a, aColor.a * aNormal.x);
   gl_Position = uMvp * vec4(aPos, 1.0);
-}
-)";
-
-constexpr const char* kParticleFragment = R"(#version 300 es
-precision highp float;
-in vec2 vUv;
-in vec4 vColor;
-uniform sampler2D uMainTex;
-out vec4 fragColor;
-void main() {
-  vec4 t = texture(uMainTex, vUv);
-  fragColor = vec4(t.rgb * t.a, t.a) * vColor;
 }
 )";
 
@@ -406,11 +392,9 @@ struct BuiltIn {
 };
 
 constexpr BuiltIn kBuiltIns[] = {
-    {&GlShaders::unlitColor, "Unlit/Color", kUnlitVertex, kUnlitColorFragment, false},
     {&GlShaders::unlitTexture, "Unlit/Texture", kUnlitVertex, kUnlitTextureFragment, false},
     {&GlShaders::additiveTint, "Additive/Tint", kAdditiveTintVertex, kAdditiveTintFragment, true},
     {&GlShaders::additiveTintPlain, "Additive/Tint (plain)", kAdditiveTintVertex, kAdditiveTintPlainFragment, false},
-    {&GlShaders::particles, "Particles", kParticleVertex, kParticleFragment, false},
     {&GlShaders::particlesDot, "Particles (dot)", kParticleVertex, kParticleDotFragment, false},
     {&GlShaders::line, "Line/Additive", kLineVertex, kLineFragment, false},
     {&GlShaders::blit, "Blit", kBlitVertex, kBlitFragment, true},

@@ -106,6 +106,7 @@ bool GlesRenderer::Init(std::string* error) {
   particleBatches_.reserve(64);
   vertices_.reserve(4096);
   indices_.reserve(6144);
+  unlitAsParticles_ = false;
   initialised_ = true;
   return true;
 }
@@ -521,22 +522,29 @@ void GlesRenderer::DrawItem(const RenderFrame::Draw& d, const RenderFrame::Camer
   const Material* m = d.material;
   const CustomProgram* custom = d.shader ? Custom(*d.shader) : nullptr;
   if (custom && custom->failed) custom = nullptr;
-  const GlProgram* p = &shaders_.unlitColor;
+  const GlProgram* p = &shaders_.unlitTexture;
+  bool plain = true;  // a plain colour: the unlit program over white
   const int variant = d.variant == 1 || d.variant == 2 ? d.variant : 0;
   if (custom) {
     p = &custom->programs[variant];
   } else if (!d.shader) {
     switch (d.builtin) {
-      case shaders::Builtin::UnlitTexture: p = &shaders_.unlitTexture; break;
+      case shaders::Builtin::UnlitTexture: plain = false; break;
       case shaders::Builtin::AdditiveTint:
         p = m && m->mainTexture() ? &shaders_.additiveTint : &shaders_.additiveTintPlain;
+        plain = false;
         break;
       // A mesh with a particle material draws its texture additively.
-      case shaders::Builtin::ParticlesAdditive: p = &shaders_.unlitTexture; break;
+      case shaders::Builtin::ParticlesAdditive: plain = false; break;
       default: break;
     }
   }
+  if (custom) plain = false;
   UseProgram(*p);
+  if (p == &shaders_.unlitTexture && unlitAsParticles_) {
+    glUniform4f(p->uParams, 0, 0, 0, 0);
+    unlitAsParticles_ = false;
+  }
 
   const Mat4 mvp = pass.viewProjection * d.model;
   glUniformMatrix4fv(p->uMvp, 1, GL_FALSE, &mvp[0][0]);
@@ -553,7 +561,7 @@ void GlesRenderer::DrawItem(const RenderFrame::Draw& d, const RenderFrame::Camer
     Uniform(p->uColor2, ColorOr(*m, kTintColor, Color{0.5f, 0.5f, 0.5f, 0.5f}));
   }
   glActiveTexture(GL_TEXTURE0 + kUnitMain);
-  const GLuint main = m ? cache_->Texture(m->mainTexture()) : 0;
+  const GLuint main = m && !plain ? cache_->Texture(m->mainTexture()) : 0;
   glBindTexture(GL_TEXTURE_2D, main ? main : cache_->white());
 
   SetBlend(d.blend);
@@ -733,7 +741,7 @@ void GlesRenderer::DrawParticles(const RenderFrame& frame, const RenderFrame::Ca
   SetCull(false);
   stream_.Upload(vertices_.data(), vertices_.size(), indices_.data(), indices_.size());
   glActiveTexture(GL_TEXTURE0 + kUnitMain);
-  bool placed[2] = {false, false};  // each program's uMvp set for this camera
+  bool placed[2] = {false, false};  // each program's uniforms set for this camera
   for (size_t b = 0; b < particleBatches_.size(); ++b) {
     const size_t first = particleBatches_[b].firstIndex;
     const size_t last = b + 1 < particleBatches_.size() ? particleBatches_[b + 1].firstIndex : indices_.size();
@@ -743,10 +751,19 @@ void GlesRenderer::DrawParticles(const RenderFrame& frame, const RenderFrame::Ca
     // Alpha 0 under premultiplied blending adds, so this is the same picture.
     SetBlend(particleBatches_[b].additive ? Blend::Additive : Blend::Alpha);
     const int which = texture == dot ? 1 : 0;
-    const GlProgram& p = which ? shaders_.particlesDot : shaders_.particles;
+    const GlProgram& p = which ? shaders_.particlesDot : shaders_.unlitTexture;
     UseProgram(p);
     if (!placed[which]) {
       glUniformMatrix4fv(p.uMvp, 1, GL_FALSE, &pass.viewProjection[0][0]);
+      if (!which) {
+        // The unlit program in its particle form; every mesh draw sets its
+        // own colour and texture placement, and the mesh form on its first
+        // draw after this.
+        glUniform4f(p.uColor, 1, 1, 1, 1);
+        glUniform4f(p.uMainSt, 1, 1, 0, 0);
+        glUniform4f(p.uParams, 1, 0, 0, 0);
+        unlitAsParticles_ = true;
+      }
       placed[which] = true;
     }
     if (texture != dot) glBindTexture(GL_TEXTURE_2D, texture);

@@ -147,6 +147,7 @@ class GlesRenderer : public RenderBackend {
   unsigned linksSeen_ = 0;
   int lastLinkFrame_ = 0;
   bool holdsCompiler_ = false;
+  bool unlitAsParticles_ = false;  // the unlit program's uniforms last set for particles
 
   // Runs of the particle stream that share a texture: one upload, one draw
   // each, in the order the systems come.
