@@ -36,13 +36,12 @@ void main() {
 }
 )";
 
-// The unlit built-in: "_Color" times the vertex colour, premultiplied per
-// vertex; per pixel only the texture is left (white for a plain colour).
-// Streamed particles draw with it too (uParams.x 1): their colour is
+// The unlit built-ins: "_Color" times the vertex colour, premultiplied per
+// vertex; per pixel only the texture is left. Streamed particles with a
+// texture draw with the textured one too (uParams.x 1): their colour is
 // premultiplied by its own alpha and their alpha scaled by the normal's x,
-// 0 for a system that adds its light. Every program costs the driver
-// about 1 MB; a plain colour pays a fetch of one texel on the few pixels
-// of the meshes that have one.
+// 0 for a system that adds its light. A program of their own would cost
+// the driver about 1 MB.
 constexpr const char* kUnlitVertex = R"(#version 300 es
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
@@ -59,6 +58,15 @@ void main() {
   vColor = uParams.x > 0.5 ? vec4(aColor.rgb * aColor.a, aColor.a * aNormal.x) : vec4(c.rgb * c.a, c.a);
   vUv = aUv * uMainSt.xy + uMainSt.zw;
   gl_Position = uMvp * vec4(aPos, 1.0);
+}
+)";
+
+constexpr const char* kUnlitColorFragment = R"(#version 300 es
+precision highp float;
+in vec4 vColor;
+out vec4 fragColor;
+void main() {
+  fragColor = vColor;
 }
 )";
 
@@ -392,6 +400,7 @@ struct BuiltIn {
 };
 
 constexpr BuiltIn kBuiltIns[] = {
+    {&GlShaders::unlitColor, "Unlit/Color", kUnlitVertex, kUnlitColorFragment, false},
     {&GlShaders::unlitTexture, "Unlit/Texture", kUnlitVertex, kUnlitTextureFragment, false},
     {&GlShaders::additiveTint, "Additive/Tint", kAdditiveTintVertex, kAdditiveTintFragment, true},
     {&GlShaders::additiveTintPlain, "Additive/Tint (plain)", kAdditiveTintVertex, kAdditiveTintPlainFragment, false},

@@ -43,7 +43,7 @@ class GlShaders {
   // One of the programs below, linked now if it was left for its first use
   // (and still 0 if that failed, which is logged once).
   const GlProgram& Ready(const GlProgram& p);
-  static constexpr int kBuiltInCount = 10;  // the programs below
+  static constexpr int kBuiltInCount = 11;  // the programs below
 
   // A registered shader's fragment text, after the version line and
   // `defines`, on its own vertex text (likewise headed) or, when that is
@@ -55,7 +55,7 @@ class GlShaders {
   // the renderer lets it go once links have stopped coming.
   static unsigned Links();
 
-  GlProgram unlitTexture, additiveTint, additiveTintPlain;
+  GlProgram unlitColor, unlitTexture, additiveTint, additiveTintPlain;
   GlProgram particlesDot, line, blit, uiColor, uiImage, uiImageRadial, uiText;
 
  private:

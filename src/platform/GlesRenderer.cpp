@@ -522,24 +522,21 @@ void GlesRenderer::DrawItem(const RenderFrame::Draw& d, const RenderFrame::Camer
   const Material* m = d.material;
   const CustomProgram* custom = d.shader ? Custom(*d.shader) : nullptr;
   if (custom && custom->failed) custom = nullptr;
-  const GlProgram* p = &shaders_.unlitTexture;
-  bool plain = true;  // a plain colour: the unlit program over white
+  const GlProgram* p = &shaders_.unlitColor;
   const int variant = d.variant == 1 || d.variant == 2 ? d.variant : 0;
   if (custom) {
     p = &custom->programs[variant];
   } else if (!d.shader) {
     switch (d.builtin) {
-      case shaders::Builtin::UnlitTexture: plain = false; break;
+      case shaders::Builtin::UnlitTexture: p = &shaders_.unlitTexture; break;
       case shaders::Builtin::AdditiveTint:
         p = m && m->mainTexture() ? &shaders_.additiveTint : &shaders_.additiveTintPlain;
-        plain = false;
         break;
       // A mesh with a particle material draws its texture additively.
-      case shaders::Builtin::ParticlesAdditive: plain = false; break;
+      case shaders::Builtin::ParticlesAdditive: p = &shaders_.unlitTexture; break;
       default: break;
     }
   }
-  if (custom) plain = false;
   UseProgram(*p);
   if (p == &shaders_.unlitTexture && unlitAsParticles_) {
     glUniform4f(p->uParams, 0, 0, 0, 0);
@@ -561,7 +558,7 @@ void GlesRenderer::DrawItem(const RenderFrame::Draw& d, const RenderFrame::Camer
     Uniform(p->uColor2, ColorOr(*m, kTintColor, Color{0.5f, 0.5f, 0.5f, 0.5f}));
   }
   glActiveTexture(GL_TEXTURE0 + kUnitMain);
-  const GLuint main = m && !plain ? cache_->Texture(m->mainTexture()) : 0;
+  const GLuint main = m ? cache_->Texture(m->mainTexture()) : 0;
   glBindTexture(GL_TEXTURE_2D, main ? main : cache_->white());
 
   SetBlend(d.blend);
