@@ -389,28 +389,23 @@ struct BuiltIn {
   const char* name;
   const char* vertex;
   const char* fragment;
-  // Linked on first use: programs for what only some screens show (a
-  // textured shell, a scaled copy). A linked program holds the driver's
-  // compiled forms (0.4 to 1 MB on llvmpipe). The others are linked at
-  // start, so that a run's lines and the revive countdown need no link
-  // once the renderer has let the shader compiler go: taking it back costs
-  // about 10 ms on Mesa, on top of the 2 to 70 ms llvmpipe spends on any
-  // program's first draw.
-  bool later;
+  // When it is linked. A linked program holds the driver's compiled forms
+  // (0.4 to 1 MB on llvmpipe).
+  GlShaders::When when;
 };
 
 constexpr BuiltIn kBuiltIns[] = {
-    {&GlShaders::unlitColor, "Unlit/Color", kUnlitVertex, kUnlitColorFragment, false},
-    {&GlShaders::unlitTexture, "Unlit/Texture", kUnlitVertex, kUnlitTextureFragment, false},
-    {&GlShaders::additiveTint, "Additive/Tint", kAdditiveTintVertex, kAdditiveTintFragment, true},
-    {&GlShaders::additiveTintPlain, "Additive/Tint (plain)", kAdditiveTintVertex, kAdditiveTintPlainFragment, false},
-    {&GlShaders::particlesDot, "Particles (dot)", kParticleVertex, kParticleDotFragment, false},
-    {&GlShaders::line, "Line/Additive", kLineVertex, kLineFragment, false},
-    {&GlShaders::blit, "Blit", kBlitVertex, kBlitFragment, true},
-    {&GlShaders::uiColor, "UI/Color", kStreamVertex, kUiColorFragment, false},
-    {&GlShaders::uiImage, "UI/Image", kStreamVertex, kUiImageFragment, false},
-    {&GlShaders::uiImageRadial, "UI/Image (radial)", kStreamVertex, kUiImageRadialFragment, false},
-    {&GlShaders::uiText, "UI/GlowText", kStreamVertex, kUiTextFragment, false},
+    {&GlShaders::unlitColor, "Unlit/Color", kUnlitVertex, kUnlitColorFragment, GlShaders::kStart},
+    {&GlShaders::unlitTexture, "Unlit/Texture", kUnlitVertex, kUnlitTextureFragment, GlShaders::kStart},
+    {&GlShaders::additiveTint, "Additive/Tint", kAdditiveTintVertex, kAdditiveTintFragment, GlShaders::kFirstUse},
+    {&GlShaders::additiveTintPlain, "Additive/Tint (plain)", kAdditiveTintVertex, kAdditiveTintPlainFragment, GlShaders::kStart},
+    {&GlShaders::particlesDot, "Particles (dot)", kParticleVertex, kParticleDotFragment, GlShaders::kStart},
+    {&GlShaders::line, "Line/Additive", kLineVertex, kLineFragment, GlShaders::kBeforeRelease},
+    {&GlShaders::blit, "Blit", kBlitVertex, kBlitFragment, GlShaders::kFirstUse},
+    {&GlShaders::uiColor, "UI/Color", kStreamVertex, kUiColorFragment, GlShaders::kStart},
+    {&GlShaders::uiImage, "UI/Image", kStreamVertex, kUiImageFragment, GlShaders::kStart},
+    {&GlShaders::uiImageRadial, "UI/Image (radial)", kStreamVertex, kUiImageRadialFragment, GlShaders::kBeforeRelease},
+    {&GlShaders::uiText, "UI/GlowText", kStreamVertex, kUiTextFragment, GlShaders::kStart},
 };
 
 }  // namespace
@@ -420,10 +415,16 @@ static_assert(std::size(kBuiltIns) == GlShaders::kBuiltInCount, "one flag per bu
 bool GlShaders::Build(std::string* error) {
   for (size_t i = 0; i < std::size(kBuiltIns); ++i) {
     const BuiltIn& b = kBuiltIns[i];
-    tried_[i] = !b.later;
-    if (!b.later && !Make(this->*b.program, b.name, b.vertex, b.fragment, error)) return false;
+    tried_[i] = b.when == kStart;
+    if (b.when == kStart && !Make(this->*b.program, b.name, b.vertex, b.fragment, error)) return false;
   }
   return true;
+}
+
+void GlShaders::ReadyBeforeRelease() {
+  for (const BuiltIn& b : kBuiltIns) {
+    if (b.when == kBeforeRelease) Ready(this->*b.program);
+  }
 }
 
 const GlProgram& GlShaders::Ready(const GlProgram& p) {

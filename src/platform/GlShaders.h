@@ -39,6 +39,15 @@ class GlShaders {
   // compiler's log in *error) if any fails. The others are linked by Ready
   // on their first use.
   bool Build(std::string* error);
+  // When a built-in is linked: at start; after the scene's own programs,
+  // just before the renderer lets the shader compiler go (what a run shows
+  // only later, its lines and the revive countdown, then needs no link:
+  // taking the compiler back costs about 10 ms on Mesa, beside the 2 to 70
+  // ms llvmpipe spends on any program's first draw); or at first use (what
+  // only some screens show: a textured shell, a scaled copy).
+  enum When { kStart, kBeforeRelease, kFirstUse };
+  // Links the built-ins left for just before the compiler is let go.
+  void ReadyBeforeRelease();
   void Release();
   // One of the programs below, linked now if it was left for its first use
   // (and still 0 if that failed, which is logged once).

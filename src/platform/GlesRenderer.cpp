@@ -383,6 +383,8 @@ void GlesRenderer::LetCompilerGo() {
     return;
   }
   if (!holdsCompiler_ || frame_ - lastLinkFrame_ < kCompilerIdleFrames) return;
+  shaders_.ReadyBeforeRelease();
+  linksSeen_ = GlShaders::Links();
   holdsCompiler_ = false;
   // A later link takes it again (a few ms on Mesa).
   glReleaseShaderCompiler();
