@@ -320,10 +320,8 @@ GLuint CompileStage(GLenum kind, const char* source, const std::string& head, co
   return s;
 }
 
-}  // namespace
-
-namespace {
 unsigned links = 0;
+
 }  // namespace
 
 unsigned GlShaders::Links() { return links; }

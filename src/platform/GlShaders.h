@@ -36,8 +36,8 @@ struct GlProgram {
 class GlShaders {
  public:
   // Compiles and links the programs most scenes draw with; false (with the
-  // compiler's log in *error) if any fails. The others are linked by Ready
-  // on their first use.
+  // compiler's log in *error) if any fails. The others are linked by
+  // ReadyBeforeRelease or by Ready on their first use.
   bool Build(std::string* error);
   // When a built-in is linked: at start; after the scene's own programs,
   // just before the renderer lets the shader compiler go (what a run shows

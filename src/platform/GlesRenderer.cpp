@@ -386,7 +386,7 @@ void GlesRenderer::LetCompilerGo() {
   shaders_.ReadyBeforeRelease();
   linksSeen_ = GlShaders::Links();
   holdsCompiler_ = false;
-  // A later link takes it again (a few ms on Mesa).
+  // A later link takes it again (about 10 ms on Mesa).
   glReleaseShaderCompiler();
 #if defined(__GLIBC__)
   // What the compiler held lies among live blocks: without a trim the heap
