@@ -24,8 +24,9 @@
 //   layout(location = 0) in vec3 aPos;    layout(location = 1) in vec3 aNormal;
 //   layout(location = 2) in vec2 aUv;     layout(location = 3) in vec4 aColor;
 // and every uniform above plus uMvp (object to clip) and uModel (object to
-// world), uMainSt (the main texture's scale, xy, and offset, zw) and the
-// properties; it writes gl_Position and whatever its fragment stage reads.
+// world), uMainSt (the main texture's scale, xy, and offset, zw),
+// uHalfViewport (vec2: half the viewport's size in pixels, for what a
+// pixel covers) and the properties; it writes gl_Position and whatever its fragment stage reads.
 //
 // With a variant switch the text is built twice, with `#define <define> 0`
 // and `1`; a material whose switch property is 0.5 or more draws with the

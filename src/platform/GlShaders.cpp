@@ -358,6 +358,7 @@ bool GlShaders::Link(GlProgram& p, const std::string& name, const char* vertex, 
   p.uModel = glGetUniformLocation(id, "uModel");
   p.uCamPos = glGetUniformLocation(id, "uCamPos");
   p.uBackground = glGetUniformLocation(id, "uBackground");
+  p.uHalfViewport = glGetUniformLocation(id, "uHalfViewport");
   p.uMainSt = glGetUniformLocation(id, "uMainSt");
   p.uColor = glGetUniformLocation(id, "uColor");
   p.uColor2 = glGetUniformLocation(id, "uColor2");

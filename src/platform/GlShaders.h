@@ -30,6 +30,7 @@ struct GlProgram {
   GLint uColor2 = -1;    // vec4: "_TintColor" or "_GlowColor"
   GLint uParams = -1;    // vec4: shader-specific numbers (see the sources)
   GLint uBackground = -1; // vec4: the camera's background colour, clamped
+  GLint uHalfViewport = -1; // vec2: half the viewport's size in pixels
   GLint uMainTex = -1;   // sampler2D
 };
 

@@ -440,8 +440,10 @@ void GlesRenderer::DrawCamera(const RenderFrame& frame, const RenderFrame::Camer
       auto px = [](int v, float scale) { return static_cast<GLint>(std::lround(static_cast<float>(v) * scale)); };
       glViewport(px(pass.viewportX, sx), px(pass.viewportY, sy), px(pass.viewportWidth, sx),
                  px(pass.viewportHeight, sy));
+      passHalfPixels_ = Vec2(px(pass.viewportWidth, sx), px(pass.viewportHeight, sy)) * 0.5f;
     } else {
       BindScreen(pass.clearColor);
+      passHalfPixels_ = Vec2(screenWidth_, screenHeight_) * 0.5f;
     }
     GLbitfield bits = pass.clearDepth ? GL_DEPTH_BUFFER_BIT : 0;
     if (pass.clearColor) {
@@ -550,6 +552,7 @@ void GlesRenderer::DrawItem(const RenderFrame::Draw& d, const RenderFrame::Camer
   if (p->uModel >= 0) glUniformMatrix4fv(p->uModel, 1, GL_FALSE, &d.model[0][0]);
   if (p->uCamPos >= 0) glUniform3f(p->uCamPos, camPos.x, camPos.y, camPos.z);
   Uniform(p->uBackground, pass.background);
+  if (p->uHalfViewport >= 0) glUniform2f(p->uHalfViewport, passHalfPixels_.x, passHalfPixels_.y);
   const Vec2 scale = m ? m->mainTextureScale() : Vec2(1, 1);
   const Vec2 offset = m ? m->mainTextureOffset() : Vec2(0, 0);
   Uniform(p->uMainSt, {scale.x, scale.y, offset.x, offset.y});

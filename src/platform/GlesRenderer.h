@@ -137,6 +137,7 @@ class GlesRenderer : public RenderBackend {
   float cover_[4] = {};     // the interface's largest opaque rectangle, screen pixels
   bool hasCover_ = false;
   bool passCovered_ = false;  // the pass being drawn has its cover laid
+  Vec2 passHalfPixels_{1, 1};  // half the pass's viewport, in the GL target's pixels
   GLint coverScissor_[4] = {};  // where, in its target's pixels
   GLuint currentProgram_ = 0;
   int blend_ = -1;

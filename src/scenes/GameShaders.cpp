@@ -26,17 +26,20 @@ using Kind = ShaderSource::Property::Kind;
 // colour has finished (SETTLED, most of a run), only the pattern.
 constexpr const char* kStageVertex = R"(
 layout(location = 0) in vec3 aPos;
+layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
 uniform mat4 uMvp;
 uniform mat4 uModel;
 uniform vec4 uMainSt;
 uniform vec3 uCamPos;
 uniform vec4 uBackground;
+uniform vec2 uHalfViewport;
 uniform vec4 uColor;
 uniform vec4 _SecondaryColor;
 uniform float _SeparationPosition;
 uniform float _Threshold;
 out vec2 vUv;
+out float vSharp;
 #if SETTLED
 out vec3 vBaseB, vInkB;
 #else
@@ -49,16 +52,46 @@ out vec3 vBaseA, vInkA, vBaseB, vInkB, vRim;
 #endif
 const float kFadeStart = 18.0;
 const float kFadeEnd = 50.0;
+const float kPatternMean = 0.134;
+// Pattern texels per unit of the tube (GameAssets' tunnel: U repeats every
+// 16 units along it, V four times around a radius of 1).
+const float kTexelsAlong = 1024.0 / 16.0;
+const float kTexelsAround = 128.0 * 4.0 / 6.2831853;
+// How many pattern texels one pixel spans here, as screen derivatives would
+// find: the surface's two directions projected to pixels, inverted. It
+// changes slowly between rings, so it need not be found per pixel. A
+// surface facing down the axis (the far cap) takes its own x and y at the
+// tube's density.
+float Footprint(vec4 clip) {
+  if (clip.w < 0.01) return 0.0;  // behind the camera: only its near, sharp side shows
+  float r = length(aPos.xy);
+  bool tube = abs(aNormal.z) < 0.5 && r > 1e-3;
+  vec4 a = uMvp * (tube ? vec4(0.0, 0.0, 1.0, 0.0) : vec4(1.0, 0.0, 0.0, 0.0));
+  vec4 b = uMvp * (tube ? vec4(-aPos.y / r, aPos.x / r, 0.0, 0.0) : vec4(0.0, 1.0, 0.0, 0.0));
+  vec2 qa = (a.xy * clip.w - clip.xy * a.w) * uHalfViewport;
+  vec2 qb = (b.xy * clip.w - clip.xy * b.w) * uHalfViewport;
+  float scale = clip.w * clip.w / max(abs(qa.x * qb.y - qb.x * qa.y), 1e-20);
+  float along = kTexelsAlong * abs(uMainSt.x) * (abs(qb.x) + abs(qb.y)) * scale;
+  float around = kTexelsAround / (tube ? r : 1.0) * abs(uMainSt.y) * (abs(qa.x) + abs(qa.y)) * scale;
+  return max(along, around);
+}
 // Near-black colours keep a grey pattern and edge, so a black stage still
 // reads as a tunnel.
 vec3 Ink(vec3 c) { return c + max(0.0, 0.3 - max(c.r, max(c.g, c.b))); }
 void main() {
   vec3 world = (uModel * vec4(aPos, 1.0)).xyz;
+  vec4 clip = uMvp * vec4(aPos, 1.0);
   vUv = aUv * uMainSt.xy + uMainSt.zw;
+  float footprint = Footprint(clip);
+  vSharp = 1.0 / max(footprint, 1.0);
+  // Where a pixel spans many texels (the far tunnel) the pattern settles to
+  // its mean, as a mipmap would: folded into each side's base and ink.
+  float settle = clamp((footprint - 6.0) * 0.0625, 0.0, 1.0);
   float fade = 1.0 - smoothstep(kFadeStart, kFadeEnd, length(world - uCamPos));
   vec3 grey = vec3(max(uBackground.r, max(uBackground.g, uBackground.b)));
-  vBaseB = mix(grey, _SecondaryColor.rgb * 0.1, fade);
-  vInkB = Ink(_SecondaryColor.rgb) * (0.35 + 0.9 * _SecondaryColor.a) * fade;
+  vec3 inkB = Ink(_SecondaryColor.rgb) * (0.35 + 0.9 * _SecondaryColor.a) * fade;
+  vBaseB = mix(grey, _SecondaryColor.rgb * 0.1, fade) + inkB * (kPatternMean * settle);
+  vInkB = inkB * (1.0 - settle);
 #if !SETTLED
 #if DISSOLVE
   vRawUv = aUv;
@@ -67,17 +100,19 @@ void main() {
   vZ = world.z;
   float rimOn = step(-14.9, _SeparationPosition) * step(_SeparationPosition, 14.9);
 #endif
-  vBaseA = mix(grey, uColor.rgb * 0.1, fade);
-  vInkA = Ink(uColor.rgb) * (0.35 + 0.9 * uColor.a) * fade;
+  vec3 inkA = Ink(uColor.rgb) * (0.35 + 0.9 * uColor.a) * fade;
+  vBaseA = mix(grey, uColor.rgb * 0.1, fade) + inkA * (kPatternMean * settle);
+  vInkA = inkA * (1.0 - settle);
   vRim = Ink(_SecondaryColor.rgb) * (0.9 * rimOn * fade);
 #endif
-  gl_Position = uMvp * vec4(aPos, 1.0);
+  gl_Position = clip;
 }
 )";
 
 constexpr const char* kStageFragment = R"(
 precision highp float;
 in vec2 vUv;
+in float vSharp;
 #if SETTLED
 in vec3 vBaseB, vInkB;
 #else
@@ -92,26 +127,24 @@ uniform sampler2D _DissolveTex;
 uniform float _SeparationPosition;
 uniform float _Threshold;
 out vec4 fragColor;
-const float kPatternMean = 0.134;
 // The grid pattern of GameAssets' GridTexture (eight 128-texel tiles along
 // the tunnel), worked out here instead of fetched: llvmpipe pays more for a
 // filtered texel than for this arithmetic. Line edges are smoothed over a
-// pixel's footprint, and where a pixel spans many texels (the far tunnel)
-// the pattern settles to its mean, as a mipmap would.
+// pixel's footprint (vSharp is one over it, at least one texel).
 float Pattern(vec2 uv) {
-  vec2 t = uv * vec2(1024.0, 128.0);
-  vec2 p = mod(t, 128.0);
-  vec2 e = min(p, 128.0 - p);
-  float d = min(e.x, e.y);
-  vec2 c = abs(p - 64.0);
+  vec2 c = abs(fract(uv * vec2(8.0, 1.0)) * 128.0 - 64.0);  // from the tile's centre lines
+  float d = 64.0 - max(c.x, c.y);                          // to the nearest tile edge
   float dc = min(c.x, c.y);
-  float footprint = max(fwidth(t.x), fwidth(t.y));
-  float w = max(footprint, 1.0);
-  float core = clamp((1.5 - d) / w + 0.5, 0.0, 1.0);
-  float line = mix(exp(-max(d - 1.5, 0.0) * 0.35) * 0.55, 1.0, core);
-  float centre = 0.35 * clamp((0.8 - dc) / w + 0.5, 0.0, 1.0);
-  float v = min(max(line, centre) + 0.04, 1.0);
-  return mix(v, kPatternMean, clamp((footprint - 6.0) * 0.0625, 0.0, 1.0));
+  float core = clamp((1.5 - d) * vSharp + 0.5, 0.0, 1.0);
+  // The halo: (1 + 0.0228 x)^-16 for exp(-0.35 x), within 0.008 of it and
+  // without the exp.
+  float g = 1.0 + max(d - 1.5, 0.0) * 0.0228;
+  g *= g;
+  g *= g;
+  g *= g;
+  float line = mix(0.55 / (g * g), 1.0, core);
+  float centre = 0.35 * clamp((0.8 - dc) * vSharp + 0.5, 0.0, 1.0);
+  return min(max(line, centre) + 0.04, 1.0);
 }
 void main() {
   float pattern = Pattern(vUv);

@@ -240,6 +240,39 @@ TEST_F(ShaderTest, ASweepRacesDownTheTunnel) {
   EXPECT_GT(Showing(image, kRed, {0.45f, 0.4f, 0.55f, 0.6f}), 0.15f);  // far down the tunnel
 }
 
+// Down the tunnel one pixel spans many texels of the grid: there it settles
+// to an even glow instead of breaking up into moire, while the walls next to
+// the camera keep their sharp lines.
+TEST_F(ShaderTest, TheTunnelGridIsSharpNearbyAndEvenFarAway) {
+  engine.screen().SetSize(888, 500);
+  auto m = assets.NewMaterial(game::shaders::kStage);
+  m->SetColor("_SecondaryColor", kGreen);
+  m->SetFloat("_SeparationPosition", 15);  // the change of colour finished
+  Load(m, assets.tunnelMesh, {0, 0, 0}, {1, 1, 1});
+  camera->transform().SetPosition({0, 0, -14});
+  const platform::Image image = Frame("stage-tunnel-grid");
+  // The green channel's lowest and highest values between two distances
+  // from the picture's centre, in half heights.
+  auto range = [&](float from, float to) {
+    int lo = 255, hi = 0;
+    const float cx = image.width * 0.5f, cy = image.height * 0.5f, half = image.height * 0.5f;
+    for (int y = 0; y < image.height; ++y) {
+      for (int x = 0; x < image.width; ++x) {
+        const float r = std::hypot(x + 0.5f - cx, y + 0.5f - cy) / half;
+        if (r < from || r > to) continue;
+        const int g = image.rgba[(static_cast<size_t>(y) * image.width + x) * 4 + 1];
+        lo = std::min(lo, g), hi = std::max(hi, g);
+      }
+    }
+    return std::pair{lo, hi};
+  };
+  const auto [nearLo, nearHi] = range(0.8f, 1.0f);  // the walls a unit or two away
+  EXPECT_GT(nearHi - nearLo, 150) << "lines and cells";
+  const auto [farLo, farHi] = range(0.075f, 0.11f);  // 15 to 22 units down
+  EXPECT_GT(farLo, 20) << "still lit";
+  EXPECT_LT(farHi - farLo, 24) << "no moire";
+}
+
 TEST_F(ShaderTest, TheTitleBackgroundLightsUpInItsSecondaryColour) {
   auto m = assets.NewMaterial(game::shaders::kTitleBackground);
   m->SetColor("_SecondaryColor", kBlue);
