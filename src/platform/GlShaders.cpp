@@ -149,17 +149,18 @@ void main() {
 // vertex keeps (aNormal.x): drawn with premultiplied blending, 0 adds the
 // light and 1 blends ordinarily, so both kinds of system share one program.
 // The colour is premultiplied and its kept alpha applied per vertex; per
-// pixel only the sprite's coverage is left.
+// pixel only the sprite's coverage is left. The UV arrives centred on the
+// dot (-1..1 across it): a straight map, so the same per vertex as per pixel.
 constexpr const char* kParticleVertex = R"(#version 300 es
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
 layout(location = 3) in vec4 aColor;
 uniform mat4 uMvp;
-out vec2 vUv;
+out vec2 vFromCentre;
 out vec4 vColor;
 void main() {
-  vUv = aUv;
+  vFromCentre = aUv * 2.0 - 1.0;
   vColor = vec4(aColor.rgb * aColor.a, aColor.a * aNormal.x);
   gl_Position = uMvp * vec4(aPos, 1.0);
 }
@@ -169,12 +170,11 @@ void main() {
 // (1 - r^2)^2 in alpha over white, worked out from the UV instead of fetched.
 constexpr const char* kParticleDotFragment = R"(#version 300 es
 precision highp float;
-in vec2 vUv;
+in vec2 vFromCentre;
 in vec4 vColor;
 out vec4 fragColor;
 void main() {
-  vec2 d = vUv * 2.0 - 1.0;
-  float f = max(1.0 - dot(d, d), 0.0);
+  float f = max(1.0 - dot(vFromCentre, vFromCentre), 0.0);
   fragColor = vColor * (f * f);
 }
 )";
