@@ -611,9 +611,13 @@ void GameAssets::BuildMeshes() {
   bonusGemMesh->name = "BonusGem";
 
   ringMesh = mesh::Torus(0.9f, 0.012f, 64, 6);
+  ringMeshMid = mesh::Torus(0.9f, 0.012f, 32, 6);
+  ringMeshFar = mesh::Torus(0.9f, 0.012f, 16, 6);
   buttonRimMesh = mesh::Torus(0.5f, 0.045f, 64, 10);
   buttonRimMesh->name = "ButtonRim";
   ringMesh->name = "Ring";
+  ringMeshMid->name = "RingMid";
+  ringMeshFar->name = "RingFar";
   cubeMesh = mesh::Cube(1);
   // About a hundred pixels across at the 500-line target: 24 segments keep
   // its outline within half a pixel. A software rasteriser pays for every
@@ -670,8 +674,8 @@ void GameAssets::BuildTextures() {
 }
 
 void GameAssets::RegisterMeshes(MeshRegistry& registry) const {
-  for (const auto& m : {tunnelMesh, binaryTubeMesh, backgroundMesh, normalGemMesh, bonusGemMesh, ringMesh, cubeMesh,
-                        sphereMesh, glowSphereMesh, quadMesh, buttonRimMesh, titleWallMesh}) {
+  for (const auto& m : {tunnelMesh, binaryTubeMesh, backgroundMesh, normalGemMesh, bonusGemMesh, ringMesh, ringMeshMid,
+                        ringMeshFar, cubeMesh, sphereMesh, glowSphereMesh, quadMesh, buttonRimMesh, titleWallMesh}) {
     registry.Register(m);
   }
 }

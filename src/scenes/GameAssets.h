@@ -18,7 +18,8 @@
 //   normalGemMesh   a cut gem about 0.016 across, made for the gem pool's
 //                   scale of 8 (about 0.13 units across in play)
 //   bonusGemMesh    a taller, six-facet cut of the same size class
-//   ringMesh        a thin ring around the z axis, radius 0.9
+//   ringMesh        a thin ring around the z axis, radius 0.9, 64 segments
+//                   (ringMeshMid 32, ringMeshFar 16: the same further away)
 //   cubeMesh        unit cube; sphereMesh diameter 1 (glowSphereMesh the same,
 //                   coarser, for soft shells); quadMesh 1 x 1 facing -z
 
@@ -56,8 +57,8 @@ class GameAssets {
   // hard pixels, and the cheapest scale-up.
   std::shared_ptr<RenderTexture> renderTextureInGame, renderTextureTitle;
 
-  std::shared_ptr<Mesh> tunnelMesh, binaryTubeMesh, backgroundMesh, normalGemMesh, bonusGemMesh, ringMesh, cubeMesh, sphereMesh,
-      glowSphereMesh, quadMesh;
+  std::shared_ptr<Mesh> tunnelMesh, binaryTubeMesh, backgroundMesh, normalGemMesh, bonusGemMesh, ringMesh, ringMeshMid,
+      ringMeshFar, cubeMesh, sphereMesh, glowSphereMesh, quadMesh;
   // The title's power button rim: a torus of radius 0.5 around the z axis,
   // 0.045 thick.
   std::shared_ptr<Mesh> buttonRimMesh;

@@ -441,7 +441,12 @@ struct InGame {
     GameObject* ringTemplate = s.CreatePrefab("Ring");
     kit::Visual(ringTemplate, assets.ringMesh, Glow({0.3f, 0.9f, 1, 0.35f}));
     ringTemplate->AddComponent<Rigidbody>();
-    ringTemplate->AddComponent<RingController>();
+    auto* ringControl = ringTemplate->AddComponent<RingController>();
+    // Segments keep the outline's chords within half a pixel of a 720-line
+    // picture (the ring's radius on screen is about 560 pixels over its
+    // distance there): 64 up close, 32 from 5.5 units, 16 from 22.
+    ringControl->details = {{{assets.ringMesh, 0}, {assets.ringMeshMid, 5.5f}, {assets.ringMeshFar, 22}}};
+    ringControl->camera = &mainCamera->transform();
     s.CreateObject("RingManager")->AddComponent<RingManager>()->ring = ringTemplate;
   }
 

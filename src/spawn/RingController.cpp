@@ -4,7 +4,10 @@
 
 namespace nt::game {
 
-void RingController::OnStart() { rb = GetComponent<Rigidbody>(); }
+void RingController::OnStart() {
+  rb = GetComponent<Rigidbody>();
+  filter = GetComponent<MeshFilter>();
+}
 
 void RingController::OnUpdate() {
   GameManager* gm = GameManager::Instance();
@@ -16,6 +19,13 @@ void RingController::OnUpdate() {
     initPos.z = z + initPosZ;
     rb->SetPosition(initPos);
   }
+  if (!filter || !camera) return;
+  const float distance = glm::length(rb->position() - camera->position());
+  const Detail* pick = nullptr;
+  for (const Detail& d : details) {
+    if (d.mesh && distance >= d.fromDistance) pick = &d;
+  }
+  if (pick && filter->mesh != pick->mesh) filter->mesh = pick->mesh;
 }
 
 }  // namespace nt::game

@@ -5,6 +5,8 @@
 
 #include "core/GameManager.h"
 #include "core/RunFixture.h"
+#include "engine/Mesh.h"
+#include "engine/MeshFilter.h"
 #include "engine/Rigidbody.h"
 #include "engine/Scene.h"
 #include "spawn/GemCylinderController.h"
@@ -72,6 +74,36 @@ TEST_F(RingTest, RingsStreamAtTheRunSpeedAndKeepTheirSpacing) {
   EXPECT_GE(z[0], -15.1f);
   EXPECT_LT(z[2], 15.1f);
   EXPECT_EQ(RingManager::rings[0]->GetComponent<Rigidbody>()->velocity(), Vec3(0, 0, -5));
+}
+
+// A ring draws with fewer segments the further it is from the camera, and
+// with its fine mesh again once it comes close.
+TEST_F(RingTest, ARingTakesTheDetailOfItsDistanceFromTheCamera) {
+  auto fine = std::make_shared<Mesh>(), mid = std::make_shared<Mesh>(), coarse = std::make_shared<Mesh>();
+  LoadNew("Details", [&](Scene& s) {
+    s.CreateObject("GameManager")->AddComponent<GameManager>();
+    GameObject* camera = s.CreateObject("Camera");
+    camera->transform().SetPosition({0, 0, -14.7f});
+    GameObject* ring = s.CreatePrefab("Ring");
+    ring->AddComponent<MeshFilter>()->mesh = fine;
+    ring->AddComponent<Rigidbody>();
+    auto* c = ring->AddComponent<RingController>();
+    c->details = {{{fine, 0}, {mid, 5.5f}, {coarse, 22}}};
+    c->camera = &camera->transform();
+    s.CreateObject("RingManager")->AddComponent<RingManager>()->ring = ring;
+  });
+  engine->time().timeScale = 0;
+  Step();
+  auto meshOf = [](int slot) { return RingManager::rings[static_cast<size_t>(slot)]->GetComponent<MeshFilter>()->mesh; };
+  EXPECT_EQ(meshOf(0), coarse);  // 29.7 away
+  EXPECT_EQ(meshOf(2), mid);     // 19.7
+  EXPECT_EQ(meshOf(4), mid);     // 9.7
+  RingManager::rings[4]->transform().SetPosition({0, 0, -12});  // 2.7
+  Step();
+  EXPECT_EQ(meshOf(4), fine);
+  RingManager::rings[4]->transform().SetPosition({0, 0, 8});  // 22.7
+  Step();
+  EXPECT_EQ(meshOf(4), coarse);
 }
 
 TEST_F(RingTest, TheSharedSlotsAreEmptiedWithTheSceneAndRefilledByTheNext) {
