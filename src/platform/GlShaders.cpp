@@ -40,8 +40,9 @@ void main() {
 // vertex; per pixel only the texture is left. Streamed particles with a
 // texture draw with the textured one too (uParams.x 1): their colour is
 // premultiplied by its own alpha and their alpha scaled by the normal's x,
-// 0 for a system that adds its light. A program of their own would cost
-// the driver about 1 MB.
+// 0 for a system that adds its light. The interface's rectangles and
+// images draw with them too, at a white tint. A program of their own would
+// cost the driver about 1 MB.
 constexpr const char* kUnlitVertex = R"(#version 300 es
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
@@ -230,49 +231,6 @@ void main() {
 )";
 
 
-// Plain rectangles (curtains, backdrops, panels, bars) are most of what the
-// interface covers: a texel of a white texture costs llvmpipe more than the
-// rest of their pixel.
-constexpr const char* kUiColorFragment = R"(#version 300 es
-precision highp float;
-in vec4 vColor;
-out vec4 fragColor;
-void main() {
-  fragColor = vec4(vColor.rgb * vColor.a, vColor.a);
-}
-)";
-
-// Software rasterisers run both sides of a branch: radial fills (uParams.y
-// their amount, 0..1, clockwise from the bottom) have their own program, so
-// that plain images pay for no angle.
-constexpr const char* kUiImageFragment = R"(#version 300 es
-precision highp float;
-in vec2 vUv;
-in vec4 vColor;
-uniform sampler2D uMainTex;
-out vec4 fragColor;
-void main() {
-  vec4 c = texture(uMainTex, vUv) * vColor;
-  fragColor = vec4(c.rgb * c.a, c.a);
-}
-)";
-
-constexpr const char* kUiImageRadialFragment = R"(#version 300 es
-precision highp float;
-in vec2 vUv;
-in vec4 vColor;
-uniform sampler2D uMainTex;
-uniform vec4 uParams;
-out vec4 fragColor;
-void main() {
-  vec2 d = vUv - vec2(0.5);
-  float turn = atan(-d.x, -d.y) / 6.2831853 + 0.5;
-  if (turn > uParams.y) discard;
-  vec4 c = texture(uMainTex, vUv) * vColor;
-  fragColor = vec4(c.rgb * c.a, c.a);
-}
-)";
-
 // Signed-distance text: 0.5 is the outline. uColor2 is the glow colour
 // (its alpha the strength); uParams.x the glow's reach (0..1 of the field's
 // spread). A text without a glow draws with the same program at no
@@ -340,6 +298,10 @@ bool GlShaders::Link(GlProgram& p, const std::string& name, const char* vertex, 
   glAttachShader(id, vs);
   glAttachShader(id, fs);
   glLinkProgram(id);
+  // An attached shader is only flagged for deletion: detached, the driver
+  // frees its source and compiled form now instead of with the program.
+  glDetachShader(id, vs);
+  glDetachShader(id, fs);
   glDeleteShader(vs);
   glDeleteShader(fs);
   GLint ok = 0;
@@ -401,9 +363,6 @@ constexpr BuiltIn kBuiltIns[] = {
     {&GlShaders::particlesDot, "Particles (dot)", kParticleVertex, kParticleDotFragment, GlShaders::kStart},
     {&GlShaders::line, "Line/Additive", kLineVertex, kLineFragment, GlShaders::kBeforeRelease},
     {&GlShaders::blit, "Blit", kBlitVertex, kBlitFragment, GlShaders::kFirstUse},
-    {&GlShaders::uiColor, "UI/Color", kStreamVertex, kUiColorFragment, GlShaders::kStart},
-    {&GlShaders::uiImage, "UI/Image", kStreamVertex, kUiImageFragment, GlShaders::kStart},
-    {&GlShaders::uiImageRadial, "UI/Image (radial)", kStreamVertex, kUiImageRadialFragment, GlShaders::kBeforeRelease},
     {&GlShaders::uiText, "UI/GlowText", kStreamVertex, kUiTextFragment, GlShaders::kStart},
 };
 

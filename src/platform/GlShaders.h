@@ -42,8 +42,7 @@ class GlShaders {
   bool Build(std::string* error);
   // When a built-in is linked: at start; after the scene's own programs,
   // just before the renderer lets the shader compiler go (what a run shows
-  // only later, its lines and the revive countdown, then needs no link:
-  // taking the compiler back costs about 10 ms on Mesa, beside the 2 to 70
+  // only later, its lines, then needs no link: taking the compiler back costs about 10 ms on Mesa, beside the 2 to 70
   // ms llvmpipe spends on any program's first draw); or at first use (what
   // only some screens show: a textured shell, a scaled copy).
   enum When { kStart, kBeforeRelease, kFirstUse };
@@ -53,7 +52,7 @@ class GlShaders {
   // One of the programs below, linked now if it was left for its first use
   // (and still 0 if that failed, which is logged once).
   const GlProgram& Ready(const GlProgram& p);
-  static constexpr int kBuiltInCount = 11;  // the programs below
+  static constexpr int kBuiltInCount = 8;  // the programs below
 
   // A registered shader's fragment text, after the version line and
   // `defines`, on its own vertex text (likewise headed) or, when that is
@@ -66,7 +65,7 @@ class GlShaders {
   static unsigned Links();
 
   GlProgram unlitColor, unlitTexture, additiveTint, additiveTintPlain;
-  GlProgram particlesDot, line, blit, uiColor, uiImage, uiImageRadial, uiText;
+  GlProgram particlesDot, line, blit, uiText;
 
  private:
   static bool Link(GlProgram& p, const std::string& name, const char* vertex, const char* fragment,

@@ -104,18 +104,23 @@ void UiRenderer::DrawRuns() {
   Vec4 glow{-1, -1, -1, -1};  // the text program's glow as last set in this pass
   for (const Run& run : runs_) {
     const Batch& b = run.batch;
-    // A fill that is not radial draws with the program that leaves it out.
-    const bool radial = !b.text && b.params.x > 0.5f;
+    // Plain rectangles and images draw with the unlit programs at a white
+    // tint: the same pixels as programs of their own, and each program
+    // costs the driver about 1 MB.
     const GlProgram& p = shaders_->Ready(b.text      ? shaders_->uiText
-                                         : radial    ? shaders_->uiImageRadial
-                                         : b.texture ? shaders_->uiImage
-                                                     : shaders_->uiColor);
+                                         : b.texture ? shaders_->unlitTexture
+                                                     : shaders_->unlitColor);
     if (p.id != current) {
       glUseProgram(p.id);
       glUniformMatrix4fv(p.uMvp, 1, GL_FALSE, projection_);
+      if (!b.text) {
+        glUniform4f(p.uColor, 1, 1, 1, 1);
+        glUniform4f(p.uMainSt, 1, 1, 0, 0);
+        glUniform4f(p.uParams, 0, 0, 0, 0);
+      }
       current = p.id;
     }
-    if (radial || (b.text && b.glow.w > 0)) glUniform4f(p.uParams, b.params.x, b.params.y, b.params.z, b.params.w);
+    if (b.text && b.glow.w > 0) glUniform4f(p.uParams, b.params.x, b.params.y, b.params.z, b.params.w);
     if (b.text) {
       const Vec4 want = b.glow.w > 0 ? b.glow : Vec4(0);
       if (want != glow) glUniform4f(p.uColor2, want.x, want.y, want.z, want.w);
@@ -172,19 +177,49 @@ void UiRenderer::DrawImage(size_t element, const RenderFrame::UiElement& image) 
   const GLuint tex = image.sprite && *image.sprite ? cache_->Texture(*image.sprite) : 0;
   Batch b;
   b.texture = tex ? tex : cache_->white();
-  b.params = {image.radial ? 1.0f : 0.0f, image.radial ? image.fill : 0.0f, 0, 0};
   Use(b);
   const uint32_t base = static_cast<uint32_t>(vertices_.size());
-  auto put = [&](float x, float y, float u, float v) {
-    const float dx = x - cx, dy = y - cy;
-    vertices_.push_back(GlVertex{cx + dx * cs - dy * sn, cy + dx * sn + dy * cs, 0, 0, 0, 0, u, v, c.x, c.y, c.z, c.w});
+  // (a, b) runs over the rectangle from (x0, y0) to (x1, y1).
+  auto put = [&](float a, float bb) {
+    const float dx = image.x0 + (image.x1 - image.x0) * a - cx, dy = image.y0 + (image.y1 - image.y0) * bb - cy;
+    vertices_.push_back(GlVertex{cx + dx * cs - dy * sn, cy + dx * sn + dy * cs, 0, 0, 0, 0, a * image.u1,
+                                 bb * image.v1, c.x, c.y, c.z, c.w});
   };
-  put(image.x0, image.y0, 0, 0);
-  put(image.x1, image.y0, image.u1, 0);
-  put(image.x1, image.y1, image.u1, image.v1);
-  put(image.x0, image.y1, 0, image.v1);
-  indices_.insert(indices_.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
+  if (!image.radial) {
+    put(0, 0);
+    put(1, 0);
+    put(1, 1);
+    put(0, 1);
+    indices_.insert(indices_.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
+  } else {
+    PutRadial(image.fill, put);
+  }
   ++drawn_;
+}
+
+template <typename Put>
+void UiRenderer::PutRadial(float fill, const Put& put) {
+  // A radial fill is the part of the rectangle swept clockwise from the top
+  // of its centre: a fan through the corners it has passed, cut where it
+  // has got to, instead of a program that finds every pixel's angle.
+  const uint32_t centre = static_cast<uint32_t>(vertices_.size());
+  put(0.5f, 0.5f);
+  // Where the sweep meets the rectangle's edge, a turn t (0..1) round.
+  auto edge = [&](float t) {
+    const float a = (t - 0.5f) * 6.2831853f;
+    const float dx = -std::sin(a), dy = -std::cos(a);
+    const float k = 0.5f / std::max(std::abs(dx), std::abs(dy));
+    put(0.5f + dx * k, 0.5f + dy * k);
+  };
+  // The corners in the order the sweep reaches them.
+  constexpr float kCorners[4][3] = {{0.125f, 1, 1}, {0.375f, 1, 0}, {0.625f, 0, 0}, {0.875f, 0, 1}};
+  edge(0);
+  for (const auto& k : kCorners) {
+    if (k[0] < fill) put(k[1], k[2]);
+  }
+  edge(fill);
+  const uint32_t last = static_cast<uint32_t>(vertices_.size()) - 1;
+  for (uint32_t v = centre + 1; v < last; ++v) indices_.insert(indices_.end(), {centre, v, v + 1});
 }
 
 void UiRenderer::PutRect(float x0, float y0, float x1, float y1, float u1, float v1, const Vec4& c) {

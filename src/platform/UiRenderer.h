@@ -46,7 +46,7 @@ class UiRenderer {
   struct Batch {
     bool text = false;
     unsigned texture = 0;
-    Vec4 params{0};  // images: radial, fill; texts: glow reach
+    Vec4 params{0};  // texts: glow reach
     Vec4 glow{0};    // texts
     // A glyph atlas, which may grow while its texts are laid out: its GL
     // copy is brought up to date when the batch is drawn.
@@ -67,6 +67,9 @@ class UiRenderer {
   void DrawImage(size_t element, const RenderFrame::UiElement& image);
   void DrawText(size_t element, const RenderFrame::UiElement& text);
   void PutRect(float x0, float y0, float x1, float y1, float u1, float v1, const Vec4& c);
+  // A radial fill's fan; put(a, b) adds the vertex at (a, b) of the rectangle.
+  template <typename Put>
+  void PutRadial(float fill, const Put& put);
   // Starts a batch unless the pending one has the same settings.
   void Use(const Batch& batch);
   // Ends the pending batch's run of indices.

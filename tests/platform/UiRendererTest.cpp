@@ -124,8 +124,15 @@ TEST_F(UiRendererTest, FilledImagesShowTheirFillAmount) {
 
   bar->fillMethod = FillMethod::Radial360;
   bar->fillAmount = 0.25f;
-  const float quarter = Showing(Frame("fill-radial"), kRed);
-  EXPECT_NEAR(quarter, 0.25f, 0.03f);
+  const platform::Image quarter = Frame("fill-radial");
+  EXPECT_NEAR(Showing(quarter, kRed), 0.25f, 0.03f);
+  // Clockwise from the top: the quarter up to three o'clock.
+  EXPECT_GT(Showing(quarter, kRed, {0.52f, 0.02f, 0.98f, 0.48f}), 0.97f);
+  EXPECT_EQ(Showing(quarter, kRed, {0, 0, 0.48f, 1}), 0.0f);
+  EXPECT_EQ(Showing(quarter, kRed, {0, 0.52f, 1, 1}), 0.0f);
+
+  bar->fillAmount = 0.7f;  // past three corners, short of the fourth
+  EXPECT_NEAR(Showing(Frame("fill-radial-most"), kRed), 0.7f, 0.03f);
 
   bar->fillAmount = 0;
   EXPECT_EQ(Showing(Frame("fill-none"), kRed), 0.0f);
