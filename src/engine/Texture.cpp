@@ -37,6 +37,9 @@ std::vector<uint8_t>& Texture::EditPixels() {
 std::shared_ptr<Texture> Texture::MadeBy(const std::function<std::shared_ptr<Texture>()>& make) {
   std::shared_ptr<Texture> t = make();
   t->SetPixelMaker([make] { return make()->pixels(); });
+  // Many are drawn late in a run or only on some screens: nothing is held
+  // until a reader (the upload) asks.
+  t->ReleasePixels();
   return t;
 }
 

@@ -47,7 +47,8 @@ class Texture {
   // and let go on the main thread only.
   using PixelMaker = std::function<std::vector<uint8_t>()>;
   void SetPixelMaker(PixelMaker make) { make_ = std::move(make); }
-  // The texture `make` gives, with `make` as its maker.
+  // The texture `make` gives, with `make` as its maker and its pixels let
+  // go: the first reader has them made again.
   static std::shared_ptr<Texture> MadeBy(const std::function<std::shared_ptr<Texture>()>& make);
   bool holdsPixels() const { return !released_; }
   // Lets the pixels go if a maker can give them again; a no-op otherwise.

@@ -10,6 +10,7 @@
 #include "engine/AudioBackend.h"
 #include "engine/AudioSource.h"
 #include "engine/Button.h"
+#include "engine/Texture.h"
 #include "engine/Camera.h"
 #include "engine/EngineServices.h"
 #include "engine/Graphic.h"
@@ -148,6 +149,25 @@ TEST(AudioClipTest, AClipMadeOnAskingKnowsItsLengthAndMakesItsSamplesOnlyWhenAsk
   EXPECT_EQ(clip.frames(), 500u);
   EXPECT_EQ(clip.samples(), first);
   EXPECT_EQ(makes, 2);
+}
+
+TEST(TextureTest, AMadeTextureKnowsItsSizeAndHoldsNoPixelsUntilRead) {
+  int makes = 0;
+  auto tex = Texture::MadeBy([&] {
+    ++makes;
+    auto t = std::make_shared<Texture>("Mask", 4, 2);
+    t->SetPixels(std::vector<uint8_t>(8, static_cast<uint8_t>(makes)), PixelFormat::R8);
+    return t;
+  });
+  EXPECT_EQ(tex->width(), 4);
+  EXPECT_EQ(tex->pixelFormat(), PixelFormat::R8);
+  EXPECT_FALSE(tex->holdsPixels());
+  const uint32_t version = tex->version();
+  EXPECT_EQ(tex->pixels(), std::vector<uint8_t>(8, 2)) << "made again on reading";
+  EXPECT_TRUE(tex->holdsPixels());
+  EXPECT_EQ(tex->pixels().size(), 8u);
+  EXPECT_EQ(makes, 2) << "made once while held";
+  EXPECT_EQ(tex->version(), version) << "reading is not a change";
 }
 
 TEST(AudioClipTest, HeldAndEditedSamplesAreKeptAndCopiesAreOtherClips) {

@@ -156,11 +156,14 @@ TEST(GameAssetsTest, DissolveMasksFillSlotsOneToSevenAndSpanTheRange) {
   for (int p = 1; p <= 7; ++p) {
     const auto& t = a.dissolveTextures[static_cast<size_t>(p)];
     ASSERT_TRUE(t) << p;
+    // The stage reads a mask through .r: one byte a texel.
+    EXPECT_EQ(t->pixelFormat(), PixelFormat::R8) << p;
     // Evenly spread grey levels: a threshold of 0.5 switches about half.
     const auto& px = t->pixels();
-    size_t below = 0, n = px.size() / 4;
-    for (size_t i = 0; i < px.size(); i += 4) below += px[i] < 128;
-    EXPECT_NEAR(static_cast<double>(below) / static_cast<double>(n), 0.5, 0.05) << p;
+    ASSERT_EQ(px.size(), static_cast<size_t>(t->width() * t->height())) << p;
+    size_t below = 0;
+    for (uint8_t v : px) below += v < 128;
+    EXPECT_NEAR(static_cast<double>(below) / static_cast<double>(px.size()), 0.5, 0.05) << p;
   }
   // Different masks, not one pattern seven times.
   EXPECT_NE(a.dissolveTextures[1]->pixels(), a.dissolveTextures[2]->pixels());
