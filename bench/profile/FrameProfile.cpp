@@ -258,9 +258,9 @@ int main(int argc, char** argv) {
     for (const std::string& c : bench::FrameFilter::Classes(f)) std::printf("class %s\n", c.c_str());
   }
   if (listParticles) {
-    // Per system: how many particles and how many pixels their quads cover
-    // (billboards of their size; streaks and trails not counted), the two
-    // things a particle draw pays for.
+    // Per system: how many particles and how many pixels of the target their
+    // quads cover (billboards of their size; streaks and trails not
+    // counted), the two things a particle draw pays for.
     const RenderFrame& f = engine.DescribeFrame();
     for (const RenderFrame::CameraPass& pass : f.cameras) {
       const float w = pass.target ? static_cast<float>((*pass.target)->width()) : static_cast<float>(width);
@@ -276,7 +276,12 @@ int main(int argc, char** argv) {
           if (a.w <= 0 || b.w <= 0) continue;
           const float dy = (b.y / b.w - a.y / a.w) * 0.5f * h, dx = (b.x / b.w - a.x / a.w) * 0.5f * w;
           const double side = std::sqrt(dx * dx + dy * dy);
-          pixels += side * side;
+          // The square about the centre, clipped to the target: what is rasterised.
+          const Vec4 c = pass.viewProjection * Vec4(pt.position, 1);
+          const double cx = (c.x / c.w * 0.5 + 0.5) * w, cy = (c.y / c.w * 0.5 + 0.5) * h;
+          const double x0 = std::max(cx - side * 0.5, 0.0), x1 = std::min(cx + side * 0.5, static_cast<double>(w));
+          const double y0 = std::max(cy - side * 0.5, 0.0), y1 = std::min(cy + side * 0.5, static_cast<double>(h));
+          if (c.w > 0 && x1 > x0 && y1 > y0) pixels += (x1 - x0) * (y1 - y0);
           tiny += side < 3;
         }
         std::printf("particles %-36s %5u alive %5d under 3 px %9.0f px%s\n",
