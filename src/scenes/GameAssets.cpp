@@ -30,15 +30,6 @@ struct Grey {
 
 uint8_t ToByte(float v) { return static_cast<uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
 
-// One byte a texel, for masks that shaders read through .r.
-std::shared_ptr<Texture> MakeRedTexture(std::string name, const Grey& g) {
-  auto t = std::make_shared<Texture>(std::move(name), g.w, g.h);
-  std::vector<uint8_t> px(g.v.size());
-  for (size_t i = 0; i < g.v.size(); ++i) px[i] = ToByte(g.v[i]);
-  t->SetPixels(std::move(px), PixelFormat::R8);
-  return t;
-}
-
 std::shared_ptr<Texture> MakeTexture(std::string name, const Grey& g, bool alphaFromValue) {
   auto t = std::make_shared<Texture>(std::move(name), g.w, g.h);
   std::vector<uint8_t> px(static_cast<size_t>(g.w * g.h * 4));
@@ -534,7 +525,9 @@ std::shared_ptr<Texture> DissolveMask(int pattern) {
     }
   }
   Equalize(g);
-  auto t = MakeRedTexture("Dissolve" + std::to_string(pattern), g);
+  // Four bytes a texel though only red is read: llvmpipe filters those on
+  // a faster path than one.
+  auto t = MakeTexture("Dissolve" + std::to_string(pattern), g, false);
   t->mipmaps = false;  // the mask's edges should stay crisp at any distance
   return t;
 }
@@ -639,28 +632,15 @@ void GameAssets::BuildMeshes() {
   quadMesh = mesh::Quad(1, 1);
 }
 
-namespace {
-
-// The circuit's grey, one byte a texel, for the wall's R8 copy.
-std::vector<uint8_t> RedOf(const std::vector<uint8_t>& rgba) {
-  std::vector<uint8_t> grey(rgba.size() / 4);
-  for (size_t i = 0; i < grey.size(); ++i) grey[i] = rgba[i * 4];
-  return grey;
-}
-
-}  // namespace
-
 // Every texture can make its pixels again the same way: none holds them
 // until its upload, and GL keeps its own copy.
 void GameAssets::BuildTextures() {
   gridTexture = Texture::MadeBy(GridTexture);
   circuitTexture = Texture::MadeBy(CircuitTexture);
-  wallCircuitTexture = Texture::MadeBy([] {
-    auto circuit = CircuitTexture();
-    auto t = std::make_shared<Texture>("CircuitWall", circuit->width(), circuit->height());
-    t->SetPixels(RedOf(circuit->pixels()), PixelFormat::R8);
-    return t;
-  });
+  // The wall faces the camera at about a texel a pixel: no mip levels. Four
+  // bytes a texel: llvmpipe filters those on a faster path than one.
+  wallCircuitTexture = Texture::MadeBy(CircuitTexture);
+  wallCircuitTexture->name = "CircuitWall";
   wallCircuitTexture->mipmaps = false;
   binaryTexture = Texture::MadeBy(BinaryTexture);
   particleTexture = Texture::MadeBy([] { return RadialTexture("Particle", 64, 0.15f, 2.0f); });

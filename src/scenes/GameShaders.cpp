@@ -169,38 +169,83 @@ void main() {
 )";
 
 // The title planes: the sweep runs across the plane (its U from 0 to 1 maps
-// to -15..15). The circuit is grey: its red channel is all there is (the
-// back plane's copy has no other).
-constexpr const char* kTitleBackgroundFragment = R"(
-precision highp float;
-in vec2 vUv;
-in vec2 vRawUv;
-uniform sampler2D uMainTex;
-uniform sampler2D _DissolveTex;
+// to -15..15). The circuit is grey: its red channel is all there is. As on
+// the tunnel, the colours, constant
+// over a plane, and the sweep's place come per vertex; per pixel there is
+// the circuit's texel, the side and the glow.
+constexpr const char* kTitleBackgroundVertex = R"(
+layout(location = 0) in vec3 aPos;
+layout(location = 2) in vec2 aUv;
+uniform mat4 uMvp;
+uniform vec4 uMainSt;
 uniform vec4 uColor;
 uniform vec4 _SecondaryColor;
 uniform float _SeparationPosition;
 uniform float _Threshold;
+out vec2 vUv;
+out vec3 vDim;
+#if !UNLIT
+#if DISSOLVE
+out vec2 vRawUv;
+#else
+out float vAcross;
+#endif
+out vec3 vLit, vLitBase, vRim;
+#endif
+void main() {
+  vUv = aUv * uMainSt.xy + uMainSt.zw;
+  vDim = uColor.rgb * 0.3;
+#if !UNLIT
+#if DISSOLVE
+  vRawUv = aUv;
+  float rimOn = step(_Threshold, 0.995);
+#else
+  vAcross = aUv.x * 30.0 - 15.0;
+  float rimOn = step(-14.9, _SeparationPosition) * step(_SeparationPosition, 14.9);
+#endif
+  vLit = _SecondaryColor.rgb * (0.6 + 0.8 * _SecondaryColor.a);
+  vLitBase = _SecondaryColor.rgb * 0.06;
+  vRim = _SecondaryColor.rgb * rimOn;
+#endif
+  gl_Position = uMvp * vec4(aPos, 1.0);
+}
+)";
+
+constexpr const char* kTitleBackgroundFragment = R"(
+precision highp float;
+in vec2 vUv;
+in vec3 vDim;
+#if !UNLIT
+#if DISSOLVE
+in vec2 vRawUv;
+#else
+in float vAcross;
+#endif
+in vec3 vLit, vLitBase, vRim;
+#endif
+uniform sampler2D uMainTex;
+uniform sampler2D _DissolveTex;
+uniform float _SeparationPosition;
+uniform float _Threshold;
 out vec4 fragColor;
 void main() {
-  vec3 tex = vec3(texture(uMainTex, vUv).r);
+  float tex = texture(uMainTex, vUv).r;
 #if UNLIT
-  fragColor = vec4(tex * uColor.rgb * 0.3, 1.0);
+  fragColor = vec4(tex * vDim, 1.0);
 #else
 #if DISSOLVE
   float m = texture(_DissolveTex, vRawUv).r * 0.98 + 0.01;
-  float reveal = step(m, _Threshold);
-  float rim = reveal * (1.0 - smoothstep(0.0, 0.05, _Threshold - m)) * step(_Threshold, 0.995);
+  bool revealed = m <= _Threshold;
+  float t = clamp((_Threshold - m) * 20.0, 0.0, 1.0);  // the glow reaches 0.05 into the revealed side
+  float rim = revealed ? 1.0 - t * t * (3.0 - 2.0 * t) : 0.0;
 #else
-  float edge = _SeparationPosition - clamp(vRawUv.x * 30.0 - 15.0, -14.9, 14.9);
-  float reveal = step(0.0, edge);
-  float rim = (1.0 - smoothstep(0.0, 0.6, abs(edge))) * step(-14.9, _SeparationPosition) *
-              step(_SeparationPosition, 14.9);
+  float edge = _SeparationPosition - clamp(vAcross, -14.9, 14.9);
+  bool revealed = edge >= 0.0;
+  float t = min(abs(edge) * (1.0 / 0.6), 1.0);  // the glow reaches 0.6 to each side
+  float rim = 1.0 - t * t * (3.0 - 2.0 * t);
 #endif
-  vec3 dim = tex * uColor.rgb * 0.3;
-  vec3 lit = tex * _SecondaryColor.rgb * (0.6 + 0.8 * _SecondaryColor.a) + _SecondaryColor.rgb * 0.06;
-  vec3 rgb = mix(dim, lit, reveal) + _SecondaryColor.rgb * rim;
-  fragColor = vec4(rgb, 1.0);
+  vec3 rgb = revealed ? tex * vLit + vLitBase : tex * vDim;
+  fragColor = vec4(rgb + vRim * rim, 1.0);
 #endif
 }
 )";
@@ -244,7 +289,7 @@ ShaderSource TwoColour(std::string_view name, const char* fragment, const char* 
 
 void RegisterGameShaders(ShaderRegistry& registry) {
   registry.Register(TwoColour(kStage, kStageFragment, kStageVertex, Plain::Settled));
-  registry.Register(TwoColour(kTitleBackground, kTitleBackgroundFragment, "", Plain::Unlit));
+  registry.Register(TwoColour(kTitleBackground, kTitleBackgroundFragment, kTitleBackgroundVertex, Plain::Unlit));
 }
 
 }  // namespace nt::game::shaders

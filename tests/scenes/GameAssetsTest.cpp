@@ -133,19 +133,16 @@ TEST(GameAssetsTest, EveryTextureMakesItsPixelsAgainTheSame) {
 
 // The back plane draws its own copy of the circuit: the floor beside it
 // must show the very same pattern.
-TEST(GameAssetsTest, TheWallsCircuitIsTheCircuitInOneChannelWithoutLevels) {
+TEST(GameAssetsTest, TheWallsCircuitIsTheFloorsWithoutLevels) {
   auto& a = GameAssets::Get();
   const Texture& wall = *a.wallCircuitTexture;
   const Texture& circuit = *a.circuitTexture;
   EXPECT_EQ(a.titleBackgroundMaterial->mainTexture(), a.wallCircuitTexture);
-  EXPECT_EQ(wall.pixelFormat(), PixelFormat::R8);
+  EXPECT_EQ(a.titleBackgroundMaterial2->mainTexture(), a.circuitTexture);
   EXPECT_FALSE(wall.mipmaps);
-  ASSERT_EQ(wall.width(), circuit.width());
-  ASSERT_EQ(wall.height(), circuit.height());
-  ASSERT_EQ(wall.pixels().size(), circuit.pixels().size() / 4);
-  size_t differing = 0;
-  for (size_t i = 0; i < wall.pixels().size(); ++i) differing += wall.pixels()[i] != circuit.pixels()[i * 4];
-  EXPECT_EQ(differing, 0u);
+  EXPECT_TRUE(circuit.mipmaps) << "the floor is seen at a slant";
+  EXPECT_EQ(wall.pixelFormat(), circuit.pixelFormat());
+  EXPECT_EQ(wall.pixels(), circuit.pixels());
 }
 
 TEST(GameAssetsTest, DissolveMasksFillSlotsOneToSevenAndSpanTheRange) {
@@ -156,14 +153,11 @@ TEST(GameAssetsTest, DissolveMasksFillSlotsOneToSevenAndSpanTheRange) {
   for (int p = 1; p <= 7; ++p) {
     const auto& t = a.dissolveTextures[static_cast<size_t>(p)];
     ASSERT_TRUE(t) << p;
-    // The stage reads a mask through .r: one byte a texel.
-    EXPECT_EQ(t->pixelFormat(), PixelFormat::R8) << p;
     // Evenly spread grey levels: a threshold of 0.5 switches about half.
     const auto& px = t->pixels();
-    ASSERT_EQ(px.size(), static_cast<size_t>(t->width() * t->height())) << p;
-    size_t below = 0;
-    for (uint8_t v : px) below += v < 128;
-    EXPECT_NEAR(static_cast<double>(below) / static_cast<double>(px.size()), 0.5, 0.05) << p;
+    size_t below = 0, n = px.size() / 4;
+    for (size_t i = 0; i < px.size(); i += 4) below += px[i] < 128;
+    EXPECT_NEAR(static_cast<double>(below) / static_cast<double>(n), 0.5, 0.05) << p;
   }
   // Different masks, not one pattern seven times.
   EXPECT_NE(a.dissolveTextures[1]->pixels(), a.dissolveTextures[2]->pixels());
