@@ -26,7 +26,8 @@
 // and every uniform above plus uMvp (object to clip) and uModel (object to
 // world), uMainSt (the main texture's scale, xy, and offset, zw),
 // uHalfViewport (vec2: half the viewport's size in pixels, for what a
-// pixel covers) and the properties; it writes gl_Position and whatever its fragment stage reads.
+// pixel covers) and the properties; it writes gl_Position and whatever its
+// fragment stage reads.
 //
 // With a variant switch the text is built twice, with `#define <define> 0`
 // and `1`; a material whose switch property is 0.5 or more draws with the

@@ -42,9 +42,10 @@ class GlShaders {
   bool Build(std::string* error);
   // When a built-in is linked: at start; after the scene's own programs,
   // just before the renderer lets the shader compiler go (what a run shows
-  // only later, its lines, then needs no link: taking the compiler back costs about 10 ms on Mesa, beside the 2 to 70
-  // ms llvmpipe spends on any program's first draw); or at first use (what
-  // only some screens show: a textured shell, a scaled copy).
+  // only later, its lines, then needs no link: taking the compiler back
+  // costs about 10 ms on Mesa, beside the 2 to 70 ms llvmpipe spends on any
+  // program's first draw); or at first use (what only some screens show: a
+  // textured shell, a scaled copy).
   enum When { kStart, kBeforeRelease, kFirstUse };
   // Links the built-ins left for just before the compiler is let go.
   void ReadyBeforeRelease();

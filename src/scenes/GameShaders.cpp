@@ -170,9 +170,8 @@ void main() {
 
 // The title planes: the sweep runs across the plane (its U from 0 to 1 maps
 // to -15..15). The circuit is grey: its red channel is all there is. As on
-// the tunnel, the colours, constant
-// over a plane, and the sweep's place come per vertex; per pixel there is
-// the circuit's texel, the side and the glow.
+// the tunnel, the colours (constant over a plane) and the sweep's place come
+// per vertex; per pixel there is the circuit's texel, the side and the glow.
 constexpr const char* kTitleBackgroundVertex = R"(
 layout(location = 0) in vec3 aPos;
 layout(location = 2) in vec2 aUv;
