@@ -27,7 +27,10 @@
 //                    "offer" (the run ended: the revive offer), "results"
 //                    (the offer skipped) and "leaderboard" (RANK on the
 //                    results). All but "start" then settle for 120 more
-//                    frames before the measured ones.
+//                    frames before the measured ones. A run is signed in
+//                    to the games service first, as the title does
+//   --signed-out     a run's phases without signing in: RANK then also
+//                    opens the sign-in dialog, under the leaderboard
 //   --particles      list the last frame's particle systems, their counts and areas
 //   --ui             list the last frame's interface elements and their areas
 //   --classes        list the classes of the last frame
@@ -35,6 +38,8 @@
 //                    compared over many frames; not for timing)
 //   --malloc-sites   where in our code the measured frames' mallocs start
 //                    (addresses for addr2line -e nt_frame_profile -f -C -i)
+//   --gl-trace       list the last measured frame's draws with the state
+//                    each changes and the mallocs the driver makes in it
 
 #include <epoxy/gl.h>
 #include <valgrind/callgrind.h>
@@ -51,6 +56,7 @@
 #include "../BenchGame.h"
 #include "../BenchGl.h"
 #include "../FrameFilter.h"
+#include "GlTrace.h"
 #include "../MallocCounter.h"
 #include "engine/Engine.h"
 #include "core/GameManager.h"
@@ -61,6 +67,7 @@
 #include "platform/PngWriter.h"
 #include "scenes/GameAssets.h"
 #include "scenes/SceneBuilders.h"
+#include "services/GoogleServiceManager.h"
 #include "spawn/ObstacleControllerTest.h"
 
 namespace {
@@ -70,13 +77,13 @@ using namespace nt;
 int Usage() {
   std::fprintf(stderr,
                "usage: nt_frame_profile [--scene NAME] [--screen WxH] [--warmup N] [--frames N] [--without CLASS] "
-               "[--pair CLASS] [--no-steer] [--phase NAME] [--classes] [--particles] [--ui] [--malloc-sites] [--dump DIR]\n");
+               "[--pair CLASS] [--no-steer] [--phase NAME] [--signed-out] [--classes] [--particles] [--ui] [--malloc-sites] [--gl-trace] [--dump DIR]\n");
   return 2;
 }
 
 // The presses that bring a scene to a phase; false when the scene has no
 // such phase (a missing button, a run scene without its run state).
-bool EnterPhase(Engine& engine, const std::string& phase, const std::function<void()>& step) {
+bool EnterPhase(Engine& engine, const std::string& phase, bool signIn, const std::function<void()>& step) {
   Scene* scene = engine.scene();
   if (!scene) return false;
   UISystem& ui = scene->GetSystem<UISystem>();
@@ -90,6 +97,7 @@ bool EnterPhase(Engine& engine, const std::string& phase, const std::function<vo
   if (phase == "leaderboard" && title) return press("buttonSettingMenu") && press("buttonSettingLeaderboard");
   auto* gm = scene->FindComponent<game::GameManager>();
   if (!gm) return false;
+  if (signIn) game::GoogleServiceManager::Auth();
   // As an obstacle ends a run (the sphere breaks apart), at the score the
   // run has: a score set from outside would cross a stage's threshold and
   // start its colour change under the results.
@@ -108,7 +116,7 @@ bool EnterPhase(Engine& engine, const std::string& phase, const std::function<vo
 int main(int argc, char** argv) {
   std::string scene = "InGameDense", without, dump, pair, phase;
   int width = 888, height = 500, warmup = 300, frames = 120;
-  bool listClasses = false, listUi = false, listParticles = false, mallocSites = false, steer = true;
+  bool listClasses = false, listUi = false, listParticles = false, mallocSites = false, glTrace = false, signedOut = false, steer = true;
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
     const bool hasValue = i + 1 < argc;
@@ -138,6 +146,10 @@ int main(int argc, char** argv) {
       dump = argv[++i];
     } else if (a == "--malloc-sites") {
       mallocSites = true;
+    } else if (a == "--gl-trace") {
+      glTrace = true;
+    } else if (a == "--signed-out") {
+      signedOut = true;
     } else {
       return Usage();
     }
@@ -186,7 +198,7 @@ int main(int argc, char** argv) {
   };
   for (int i = 0; i < warmup; ++i) stepAndDraw();
   if (!phase.empty()) {
-    if (!EnterPhase(engine, phase, stepAndDraw)) {
+    if (!EnterPhase(engine, phase, !signedOut, stepAndDraw)) {
       std::fprintf(stderr, "nt_frame_profile: scene %s has no phase %s\n", scene.c_str(), phase.c_str());
       return 1;
     }
@@ -196,6 +208,7 @@ int main(int argc, char** argv) {
   }
 
   if (mallocSites) bench::RecordMallocSites(true);
+  if (glTrace) bench::GlTrace::Install();
   CALLGRIND_START_INSTRUMENTATION;
   CALLGRIND_ZERO_STATS;
   double cpu = 0, wall = 0, stepCpu = 0;
@@ -222,7 +235,9 @@ int main(int argc, char** argv) {
     const uint64_t m0 = bench::MallocCount();
     const double c0 = bench::ProcessCpuMs();
     const auto w0 = std::chrono::steady_clock::now();
+    if (glTrace && i == frames - 1) bench::GlTrace::Begin();
     draw(true);
+    bench::GlTrace::End();
     wall += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - w0).count();
     cpu += bench::ProcessCpuMs() - c0;
     mallocs += bench::MallocCount() - m0;
@@ -253,6 +268,7 @@ int main(int argc, char** argv) {
   std::printf("cpu_ms_per_frame %.3f\nwall_ms_per_frame %.3f\nmallocs_per_frame %.2f\ndraw_calls %d\n", cpu / n,
               wall / n, static_cast<double>(mallocs) / n, fe->renderer().stats().drawCalls);
   if (mallocSites) bench::PrintMallocSites(stdout, n);
+  if (glTrace) bench::GlTrace::Print(stdout);
   if (listClasses) {
     const RenderFrame& f = engine.DescribeFrame();
     for (const std::string& c : bench::FrameFilter::Classes(f)) std::printf("class %s\n", c.c_str());
