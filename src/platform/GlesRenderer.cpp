@@ -104,6 +104,9 @@ bool GlesRenderer::Init(std::string* error) {
   ui_->Init();
   custom_.reserve(8);
   particleBatches_.reserve(64);
+  particleOrder_.reserve(64);
+  drawOrder_.reserve(256);
+  drawKeys_.reserve(256);
   vertices_.reserve(4096);
   indices_.reserve(6144);
   unlitAsParticles_ = false;
@@ -367,6 +370,8 @@ void GlesRenderer::Render(const RenderFrame& frame) {
     SetCull(false);
     currentProgram_ = 0;
     stats_.uiElements = ui_->Render(frame, shaders_, *cache_, stream_, screenWidth_, screenHeight_);
+    stats_.uiDraws = ui_->draws();
+    stats_.drawCalls += stats_.uiDraws;
     currentProgram_ = 0;
   }
 
@@ -468,9 +473,8 @@ void GlesRenderer::DrawCamera(const RenderFrame& frame, const RenderFrame::Camer
   }
 
   if (pass.hasContent) {
-    for (uint32_t i = pass.draws.first; i < pass.draws.end(); ++i) {
-      DrawItem(frame.draws[i], pass);
-    }
+    OrderDraws(frame, pass);
+    for (const uint32_t i : drawOrder_) DrawItem(frame.draws[i], pass);
     DrawLines(frame, pass);
     DrawParticles(frame, pass);
   }
@@ -519,28 +523,66 @@ void GlesRenderer::BindProperties(const CustomProgram& program, int variant, con
   }
 }
 
+const GlProgram& GlesRenderer::ProgramOf(const RenderFrame::Draw& d, const CustomProgram** customOut) {
+  const Material* m = d.material;
+  const CustomProgram* custom = d.shader ? Custom(*d.shader) : nullptr;
+  if (custom && custom->failed) custom = nullptr;
+  *customOut = custom;
+  if (custom) return custom->programs[d.variant == 1 || d.variant == 2 ? d.variant : 0];
+  if (d.shader) return shaders_.unlitColor;
+  switch (d.builtin) {
+    case shaders::Builtin::UnlitTexture: return shaders_.unlitTexture;
+    case shaders::Builtin::AdditiveTint:
+      return m && m->mainTexture() ? shaders_.additiveTint : shaders_.additiveTintPlain;
+    // A mesh with a particle material draws its texture additively.
+    case shaders::Builtin::ParticlesAdditive: return shaders_.unlitTexture;
+    default: return shaders_.unlitColor;
+  }
+}
+
+void GlesRenderer::OrderDraws(const RenderFrame& frame, const RenderFrame::CameraPass& pass) {
+  drawOrder_.clear();
+  // Light added to an 8-bit target comes out the same in any order, and a
+  // draw that writes no depth leaves the others' tests as they were: such a
+  // stretch is drawn grouped, for fewer program and texture changes.
+  auto free = [&](uint32_t i) { return frame.draws[i].blend == Blend::Additive && !frame.draws[i].depthWrite; };
+  for (uint32_t s = pass.draws.first; s < pass.draws.end();) {
+    if (!free(s)) {
+      drawOrder_.push_back(s++);
+      continue;
+    }
+    uint32_t end = s + 1;
+    while (end < pass.draws.end() && free(end)) ++end;
+    drawKeys_.clear();
+    for (uint32_t k = s; k < end; ++k) {
+      const RenderFrame::Draw& d = frame.draws[k];
+      const CustomProgram* custom = nullptr;
+      const uint64_t program = ProgramOf(d, &custom).id;
+      const uint64_t texture = d.material ? cache_->Texture(d.material->mainTexture()) : 0;
+      drawKeys_.push_back(program << 32 | texture);
+    }
+    const size_t start = drawOrder_.size();
+    for (uint32_t k = s; k < end; ++k) {
+      const uint64_t key = drawKeys_[k - s];
+      bool placed = false;
+      for (size_t j = start; j < drawOrder_.size() && !placed; ++j) placed = drawKeys_[drawOrder_[j] - s] == key;
+      if (placed) continue;
+      for (uint32_t q = k; q < end; ++q) {
+        if (drawKeys_[q - s] == key) drawOrder_.push_back(q);
+      }
+    }
+    s = end;
+  }
+}
+
 void GlesRenderer::DrawItem(const RenderFrame::Draw& d, const RenderFrame::CameraPass& pass) {
   const Vec3& camPos = pass.position;
   const GlMesh* mesh = cache_->Mesh(*d.mesh);
   if (!mesh || mesh->indexCount == 0) return;
   const Material* m = d.material;
-  const CustomProgram* custom = d.shader ? Custom(*d.shader) : nullptr;
-  if (custom && custom->failed) custom = nullptr;
-  const GlProgram* p = &shaders_.unlitColor;
+  const CustomProgram* custom = nullptr;
+  const GlProgram* p = &ProgramOf(d, &custom);
   const int variant = d.variant == 1 || d.variant == 2 ? d.variant : 0;
-  if (custom) {
-    p = &custom->programs[variant];
-  } else if (!d.shader) {
-    switch (d.builtin) {
-      case shaders::Builtin::UnlitTexture: p = &shaders_.unlitTexture; break;
-      case shaders::Builtin::AdditiveTint:
-        p = m && m->mainTexture() ? &shaders_.additiveTint : &shaders_.additiveTintPlain;
-        break;
-      // A mesh with a particle material draws its texture additively.
-      case shaders::Builtin::ParticlesAdditive: p = &shaders_.unlitTexture; break;
-      default: break;
-    }
-  }
   UseProgram(*p);
   if (p == &shaders_.unlitTexture && unlitAsParticles_) {
     glUniform4f(p->uParams, 0, 0, 0, 0);
@@ -643,7 +685,36 @@ void GlesRenderer::DrawParticles(const RenderFrame& frame, const RenderFrame::Ca
     indices_.insert(indices_.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
   };
 
-  for (uint32_t s = pass.particles.first; s < pass.particles.end(); ++s) {
+  // Light added to an 8-bit target comes out the same in any order (each
+  // draw adds whole levels, and depth is only tested), so within a stretch
+  // of additive systems those with one texture are drawn together: fewer
+  // draws and texture changes.
+  auto textureOf = [&](const RenderFrame::Particles& ps) {
+    const GLuint own = ps.material ? cache_->Texture(ps.material->mainTexture()) : 0;
+    return own ? own : dot;
+  };
+  particleOrder_.clear();
+  for (uint32_t s = pass.particles.first; s < pass.particles.end();) {
+    uint32_t end = s + 1;
+    if (frame.particleSystems[s].keep == 0) {
+      while (end < pass.particles.end() && frame.particleSystems[end].keep == 0) ++end;
+    }
+    const size_t start = particleOrder_.size();
+    for (uint32_t k = s; k < end; ++k) {
+      const GLuint texture = textureOf(frame.particleSystems[k]);
+      bool seen = false;
+      for (size_t j = start; j < particleOrder_.size() && !seen; ++j) {
+        seen = textureOf(frame.particleSystems[particleOrder_[j]]) == texture;
+      }
+      if (seen) continue;
+      for (uint32_t q = k; q < end; ++q) {
+        if (textureOf(frame.particleSystems[q]) == texture) particleOrder_.push_back(q);
+      }
+    }
+    s = end;
+  }
+
+  for (const uint32_t s : particleOrder_) {
     const RenderFrame::Particles& ps = frame.particleSystems[s];
     const Particle* particles = frame.particles.data() + ps.particles.first;
     const int n = static_cast<int>(ps.particles.count);

@@ -69,6 +69,7 @@ class GlesRenderer : public RenderBackend {
     int trails = 0;  // particle trail ribbons
     int lines = 0;
     int uiElements = 0;
+    int uiDraws = 0;  // also in drawCalls
     bool fallbackBlit = false;
   };
   const Stats& stats() const { return stats_; }
@@ -106,6 +107,12 @@ class GlesRenderer : public RenderBackend {
   // the whole screen this frame, one without depth, no such rectangle).
   bool LayCover(const RenderFrame& frame, const RenderFrame::CameraPass& pass, const GlTarget& target);
   void DrawItem(const RenderFrame::Draw& draw, const RenderFrame::CameraPass& pass);
+  // The program a draw uses (and the custom shader's, if it has one).
+  const GlProgram& ProgramOf(const RenderFrame::Draw& draw, const CustomProgram** custom);
+  // The pass's draws in the order drawn: as the frame has them, but in a
+  // stretch of additive draws that write no depth, those with one program
+  // and texture together.
+  void OrderDraws(const RenderFrame& frame, const RenderFrame::CameraPass& pass);
   void BindProperties(const CustomProgram& program, int variant, const ShaderSource& source, const Material* m);
   void DrawLines(const RenderFrame& frame, const RenderFrame::CameraPass& pass);
   void DrawParticles(const RenderFrame& frame, const RenderFrame::CameraPass& pass);
@@ -158,6 +165,9 @@ class GlesRenderer : public RenderBackend {
     size_t firstIndex;
   };
   std::vector<ParticleBatch> particleBatches_;
+  std::vector<uint32_t> particleOrder_;  // the pass's systems as drawn
+  std::vector<uint32_t> drawOrder_;      // the pass's draws as drawn
+  std::vector<uint64_t> drawKeys_;       // their program and texture
   std::vector<GlVertex> vertices_;
   std::vector<uint32_t> indices_;
   bool initialised_ = false;

@@ -14,7 +14,9 @@ void UiRenderer::Init() {
   bold_.Load(kBoldFontPath);
   vertices_.reserve(2048);
   indices_.reserve(3072);
+  ordered_.reserve(3072);
   runs_.reserve(64);
+  pieces_.reserve(128);
   covers_.reserve(16);
 }
 
@@ -70,7 +72,8 @@ int UiRenderer::Render(const RenderFrame& frame, GlShaders& shaders, GpuCache& c
   vertices_.clear();
   indices_.clear();
   runs_.clear();
-  runStart_ = 0;
+  pieces_.clear();
+  elementIndex_ = elementVertex_ = 0;
   for (size_t i = 0; i < frame.ui.size(); ++i) {
     const RenderFrame::UiElement& e = frame.ui[i];
     if (e.kind == RenderFrame::UiElement::Kind::Image) {
@@ -85,21 +88,62 @@ int UiRenderer::Render(const RenderFrame& frame, GlShaders& shaders, GpuCache& c
 }
 
 void UiRenderer::Use(const Batch& batch) {
-  if (indices_.size() > runStart_ && batch == batch_) return;
   Close();
   batch_ = batch;
 }
 
 void UiRenderer::Close() {
-  if (indices_.size() > runStart_) runs_.push_back({batch_, runStart_, indices_.size() - runStart_});
-  runStart_ = indices_.size();
+  const size_t first = elementIndex_, count = indices_.size() - first;
+  const size_t firstVertex = elementVertex_;
+  elementIndex_ = indices_.size();
+  elementVertex_ = vertices_.size();
+  if (count == 0) return;
+  float x0 = vertices_[firstVertex].x, y0 = vertices_[firstVertex].y, x1 = x0, y1 = y0;
+  for (size_t v = firstVertex + 1; v < vertices_.size(); ++v) {
+    x0 = std::min(x0, vertices_[v].x);
+    x1 = std::max(x1, vertices_[v].x);
+    y0 = std::min(y0, vertices_[v].y);
+    y1 = std::max(y1, vertices_[v].y);
+  }
+  // Back through the runs to the latest one like this element, as long as
+  // nothing in between touches it; touching edges count, to be safe.
+  int join = -1;
+  for (int r = static_cast<int>(runs_.size()) - 1; r >= 0; --r) {
+    const Run& run = runs_[static_cast<size_t>(r)];
+    if (run.batch == batch_) {
+      join = r;
+      break;
+    }
+    if (run.x0 <= x1 && x0 <= run.x1 && run.y0 <= y1 && y0 <= run.y1) break;
+  }
+  const int piece = static_cast<int>(pieces_.size());
+  pieces_.push_back({first, count, -1});
+  if (join < 0) {
+    runs_.push_back({batch_, x0, y0, x1, y1, piece, piece});
+    return;
+  }
+  Run& run = runs_[static_cast<size_t>(join)];
+  pieces_[static_cast<size_t>(run.tail)].next = piece;
+  run.tail = piece;
+  run.x0 = std::min(run.x0, x0), run.y0 = std::min(run.y0, y0);
+  run.x1 = std::max(run.x1, x1), run.y1 = std::max(run.y1, y1);
 }
 
 void UiRenderer::DrawRuns() {
   if (runs_.empty()) return;
+  ordered_.clear();
+  for (Run& run : runs_) {
+    run.first = ordered_.size();
+    for (int p = run.head; p >= 0; p = pieces_[static_cast<size_t>(p)].next) {
+      const Piece& piece = pieces_[static_cast<size_t>(p)];
+      ordered_.insert(ordered_.end(), indices_.begin() + static_cast<std::ptrdiff_t>(piece.first),
+                      indices_.begin() + static_cast<std::ptrdiff_t>(piece.first + piece.count));
+    }
+    run.count = ordered_.size() - run.first;
+  }
   // Refilling the stream between draws that read it would make the driver
   // copy it aside each time.
-  stream_->Upload(vertices_.data(), vertices_.size(), indices_.data(), indices_.size());
+  stream_->Upload(vertices_.data(), vertices_.size(), ordered_.data(), ordered_.size());
   GLuint current = 0;
   Vec4 glow{-1, -1, -1, -1};  // the text program's glow as last set in this pass
   for (const Run& run : runs_) {

@@ -3,9 +3,11 @@
 // Images are plain or sprite rectangles with their fill, turned about their
 // centre as the element says; texts use the signed-distance glyph atlas of
 // DejaVu Sans (bold where asked), with the soft outline of their glow colour
-// reaching as far as the element says. Elements that follow one another
-// with the same program, texture and settings go to the driver as one
-// upload and one draw. What an opaque plain rectangle drawn later covers is
+// reaching as far as the element says. The whole interface goes to the
+// driver as one upload, and elements with the same program, texture and
+// settings as one draw: an element joins the latest earlier one like it
+// when nothing drawn between them touches its rectangle, so the pixels
+// come out as in the frame's order. What an opaque plain rectangle drawn later covers is
 // left out: an element wholly under one, and the covered part of a plain
 // rectangle (a curtain under a dialog's window).
 
@@ -40,6 +42,8 @@ class UiRenderer {
   // Returns how many elements were drawn. Expects FindCovers on the same
   // frame, the screen bound, depth off and premultiplied blending on.
   int Render(const RenderFrame& frame, GlShaders& shaders, GpuCache& cache, GlStream& stream, int width, int height);
+  // The draws the last Render made.
+  int draws() const { return static_cast<int>(runs_.size()); }
 
  private:
   // What the elements of one draw share.
@@ -70,23 +74,32 @@ class UiRenderer {
   // A radial fill's fan; put(a, b) adds the vertex at (a, b) of the rectangle.
   template <typename Put>
   void PutRadial(float fill, const Put& put);
-  // Starts a batch unless the pending one has the same settings.
+  // Starts an element drawn with `batch`.
   void Use(const Batch& batch);
-  // Ends the pending batch's run of indices.
+  // Gives the pending element's indices to a run.
   void Close();
   // One upload for the whole interface, then a draw per run.
   void DrawRuns();
 
-  // A batch's stretch of the frame's indices.
+  // One element's stretch of the emitted indices, in its run's chain.
+  struct Piece {
+    size_t first = 0, count = 0;
+    int next = -1;
+  };
+  // The elements drawn with one batch, and the rectangle they touch.
   struct Run {
     Batch batch;
-    size_t first = 0, count = 0;
+    float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    int head = -1, tail = -1;
+    size_t first = 0, count = 0;  // in ordered_, once laid out
   };
 
   GlyphAtlas regular_, bold_;
   Batch batch_;
-  size_t runStart_ = 0;
+  size_t elementIndex_ = 0, elementVertex_ = 0;
   std::vector<Run> runs_;
+  std::vector<Piece> pieces_;
+  std::vector<uint32_t> ordered_;
   std::vector<Cover> covers_;
   std::vector<GlVertex> vertices_;
   std::vector<uint32_t> indices_;

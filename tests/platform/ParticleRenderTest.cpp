@@ -10,6 +10,7 @@
 #include <cmath>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "engine/Camera.h"
 #include "engine/Engine.h"
@@ -331,6 +332,36 @@ TEST_F(ParticleRenderTest, SystemsSharingATextureAndBlendingShareADrawCall) {
   // The two soft dots together, then the digits: the ordinary ones blend
   // another way, so they are a draw of their own.
   EXPECT_EQ(Stats().drawCalls, 3);
+}
+
+// Added light comes out the same in any order, so additive systems draw
+// grouped by texture; a system that blends ordinarily keeps its place.
+TEST_F(ParticleRenderTest, AdditiveSystemsGroupByTextureUpToOneThatBlendsOrdinarily) {
+  auto digit = assets.oneTexture;
+  enum Kind { kDot, kDigit, kOrdinaryDigit };
+  struct Case {
+    std::vector<Kind> systems;
+    int draws;
+  };
+  const Case cases[] = {
+      {{kDot, kDigit, kDot, kDigit}, 2},
+      {{kDot, kDigit, kOrdinaryDigit, kDot, kDigit}, 5},
+      {{kDigit, kDot, kDigit, kOrdinaryDigit, kDot}, 4},
+  };
+  for (const Case& c : cases) {
+    Load([&](Scene& s) {
+      float x = -8;
+      for (Kind k : c.systems) {
+        OneParticle one = At({x, 0, 10});
+        if (k != kDot) one.setUp = [&, k](ParticleSystem& ps) { ps.renderer.material = ParticleMaterial(digit, k == kDigit); };
+        AddParticle(s, one);
+        x += 4;
+      }
+    });
+    Frame("additive-groups");
+    EXPECT_EQ(Stats().particles, static_cast<int>(c.systems.size()));
+    EXPECT_EQ(Stats().drawCalls, c.draws) << c.systems.size() << " systems";
+  }
 }
 
 // --- trails ---

@@ -12,6 +12,7 @@
 #include "engine/Scene.h"
 #include "engine/Shaders.h"
 #include "platform/FrameCheck.h"
+#include "platform/GlesRenderer.h"
 #include "platform/RenderTestScene.h"
 #include "scenes/GameAssets.h"
 
@@ -185,6 +186,32 @@ TEST_F(UiRendererTest, ElementsUnderAnOpaqueRectangleAreLeftOutAndTheRestLooksTh
   cover->color = {0, 0, 1, 0.9f};
   const platform::Image seeThrough = Frame("cover-see-through");
   EXPECT_GT(Measure(seeThrough, {0.45f, 0.45f, 0.55f, 0.55f}).mean.y, 0.05f);  // the green under it
+}
+
+// Elements alike go to the driver together, but only past elements that do
+// not touch them: what is drawn over something must still come out on top.
+TEST_F(UiRendererTest, ElementsAlikeShareADrawWithoutChangingWhatIsOnTop) {
+  const std::string letter = "H";
+  auto text = [&](Scene& s, Transform& canvas, const char* name, Vec2 anchor) {
+    Text* t = Element(s, canvas, name, anchor, {800, 600})->gameObject().AddComponent<Text>();
+    t->SetText(letter);
+    t->fontSize = 300;
+  };
+  auto rect = [&](Scene& s, Transform& canvas, const char* name, Vec2 anchor, Vec2 size, const Color& c) {
+    Element(s, canvas, name, anchor, size)->gameObject().AddComponent<Image>()->color = c;
+  };
+  Load([&](Scene& s, Transform& canvas) {
+    rect(s, canvas, "Left", {0.25f, 0.5f}, {800, 600}, {0.5f, 0, 0, 0.5f});
+    text(s, canvas, "LeftCaption", {0.25f, 0.5f});
+    rect(s, canvas, "Right", {0.75f, 0.5f}, {800, 600}, {0, 0, 0.5f, 0.5f});
+    text(s, canvas, "RightCaption", {0.75f, 0.5f});
+    rect(s, canvas, "Badge", {0.25f, 0.5f}, {200, 200}, {0, 1, 0, 1});  // over the left H's bar
+  });
+  const platform::Image image = Frame("ui-batches");
+  // Both panels in one draw, both captions in one, the badge after them.
+  EXPECT_EQ(SharedOffscreenFrontEnd()->renderer().stats().uiDraws, 3);
+  EXPECT_GT(Showing(image, {0, 1, 0, 1}, {0.23f, 0.46f, 0.27f, 0.54f}), 0.99f);
+  EXPECT_GT(Showing(image, {1, 1, 1, 1}, {0.6f, 0.3f, 0.9f, 0.7f}), 0.05f);  // the right H over its panel
 }
 
 TEST_F(UiRendererTest, ButtonsTintTheirGraphicWhenHeldOrDisabled) {
