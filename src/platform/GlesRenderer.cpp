@@ -284,6 +284,7 @@ void GlesRenderer::UseProgram(const GlProgram& p) {
   if (currentProgram_ == id) return;
   glUseProgram(id);
   currentProgram_ = id;
+  ++stats_.programChanges;
 }
 
 void GlesRenderer::SetBlend(Blend mode) {

@@ -70,6 +70,7 @@ class GlesRenderer : public RenderBackend {
     int lines = 0;
     int uiElements = 0;
     int uiDraws = 0;  // also in drawCalls
+    int programChanges = 0;  // in the cameras' passes
     bool fallbackBlit = false;
   };
   const Stats& stats() const { return stats_; }

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <functional>
+#include <string>
+#include <vector>
 
 #include <epoxy/gl.h>
 
@@ -493,6 +495,42 @@ TEST_F(ShaderTest, AdditiveSurfacesAddTheirLight) {
     o->AddComponent<MeshRenderer>()->SetSharedMaterial(green);
   });
   EXPECT_GT(Showing(Frame("additive"), {1, 1, 0, 1}), 0.95f);  // red + green
+}
+
+// Added light comes out the same in any order: additive surfaces (drawn
+// after the rest) are grouped by program, and add up as drawn in turn.
+TEST_F(ShaderTest, AdditiveSurfacesDrawGroupedByProgramAndAddUpAlike) {
+  enum Kind { kPlain, kTextured, kOrdinary };
+  auto draw = [&](const std::vector<Kind>& surfaces, const std::string& name) {
+    Load(nullptr, nullptr, {}, {}, [&](Scene& s) {
+      for (Kind k : surfaces) {
+        auto m = assets.NewMaterial(k == kOrdinary ? shaders::kUnlitColor : shaders::kAdditiveTint);
+        if (k == kOrdinary) {
+          m->SetColor({0, 0, 1, 0.5f});
+          m->renderQueue = 3000;
+        } else {
+          m->SetColor("_TintColor", {0.3f, 0.2f, 0.1f, 0.5f});
+          m->SetMainTexture(k == kTextured ? assets.glowTexture : nullptr);
+        }
+        GameObject* o = s.CreateObject("Surface");
+        o->transform().SetPosition({0, 0, 8});
+        o->transform().SetLocalScale({30, 20, 1});
+        o->AddComponent<MeshFilter>()->mesh = assets.quadMesh;
+        o->AddComponent<MeshRenderer>()->SetSharedMaterial(m);
+      }
+    });
+    return Frame(name);
+  };
+  auto programs = [] { return SharedOffscreenFrontEnd()->renderer().stats().programChanges; };
+  const platform::Image mixed = draw({kPlain, kTextured, kPlain, kTextured}, "additive-mixed");
+  EXPECT_EQ(programs(), 2);
+  const platform::Image sorted = draw({kPlain, kPlain, kTextured, kTextured}, "additive-sorted");
+  EXPECT_EQ(programs(), 2);
+  EXPECT_EQ(mixed.rgba, sorted.rgba);
+  EXPECT_GT(Measure(mixed, kAll).maxBrightness, 0.1f);  // something was drawn
+  // The ordinary surface draws first, then the additive ones, still grouped.
+  draw({kPlain, kTextured, kOrdinary, kPlain, kTextured}, "additive-and-ordinary");
+  EXPECT_EQ(programs(), 3);
 }
 
 TEST_F(ShaderTest, ATextureShowsAgainAfterItsPixelsChange) {
