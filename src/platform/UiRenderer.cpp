@@ -146,8 +146,14 @@ void UiRenderer::DrawRuns() {
   stream_->Upload(vertices_.data(), vertices_.size(), ordered_.data(), ordered_.size());
   GLuint current = 0;
   Vec4 glow{-1, -1, -1, -1};  // the text program's glow as last set in this pass
+  bool blending = true;
   for (const Run& run : runs_) {
     const Batch& b = run.batch;
+    if (b.opaque == blending) {
+      blending = !b.opaque;
+      if (blending) glEnable(GL_BLEND);
+      else glDisable(GL_BLEND);
+    }
     // Plain rectangles and images draw with the unlit programs at a white
     // tint: the same pixels as programs of their own, and each program
     // costs the driver about 1 MB.
@@ -177,6 +183,7 @@ void UiRenderer::DrawRuns() {
     glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(run.count), GL_UNSIGNED_INT,
                    reinterpret_cast<const void*>(run.first * sizeof(uint32_t)));
   }
+  if (!blending) glEnable(GL_BLEND);  // as the renderer left it
 }
 
 void UiRenderer::DrawImage(size_t element, const RenderFrame::UiElement& image) {
@@ -185,7 +192,11 @@ void UiRenderer::DrawImage(size_t element, const RenderFrame::UiElement& image) 
     const float x0 = std::min(image.x0, image.x1), x1 = std::max(image.x0, image.x1);
     const float y0 = std::min(image.y0, image.y1), y1 = std::max(image.y0, image.y1);
     if (Hidden(element, x0, y0, x1, y1)) return;
-    Use(Batch{});
+    // Blending a fully opaque colour gives the colour itself: without it
+    // the driver writes the pixels instead of reading and mixing them.
+    Batch b;
+    b.opaque = c.w >= 1;
+    Use(b);
     // The part under the cover that hides most of it is left out: what is
     // left is up to four bands around it.
     const Cover* best = nullptr;

@@ -49,6 +49,7 @@ class UiRenderer {
   // What the elements of one draw share.
   struct Batch {
     bool text = false;
+    bool opaque = false;  // plain and fully opaque: drawn without blending
     unsigned texture = 0;
     Vec4 params{0};  // texts: glow reach
     Vec4 glow{0};    // texts
@@ -56,7 +57,7 @@ class UiRenderer {
     // copy is brought up to date when the batch is drawn.
     const std::shared_ptr<Texture>* atlas = nullptr;
     bool operator==(const Batch& o) const {
-      return text == o.text && texture == o.texture && params == o.params && glow == o.glow;
+      return text == o.text && opaque == o.opaque && texture == o.texture && params == o.params && glow == o.glow;
     }
   };
 
