@@ -19,7 +19,7 @@ constexpr Vec2 kFrameSize{1212, 972};
 constexpr Vec2 kWindowSize{1200, 960};
 
 // A software rasteriser pays for every layer on every pixel it covers, so
-// each pixel is drawn once, with the colour and alpha the layers above the
+// the window is one layer with the colour and alpha the layers above the
 // game add up to there: a over b over the game is one layer of alpha
 // 1 - (1 - a)(1 - b) and premultiplied colour a.rgb a.a + b.rgb b.a (1 - a.a).
 Color Over(const Color& top, const Color& below) {
@@ -78,13 +78,13 @@ LeaderboardView* LeaderboardView::Create(Scene& s) {
   root->AddComponent<RectTransform>()->stretch = true;
   auto* view = root->AddComponent<LeaderboardView>();
 
-  // The backdrop takes the pointer over the whole screen; it is drawn
-  // round the frame only (clear colours are not drawn).
+  // The backdrop takes the pointer over the whole screen. The renderer
+  // leaves out what the opaque window covers, and folds the backdrop into
+  // a plain layer right under it (a dialog's).
   GameObject* backdrop = FullScreen(s, root, "LeaderboardBackdrop");
-  AddImage(backdrop, {0, 0, 0, 0})->raycastTarget = true;
+  AddImage(backdrop, kBackdrop)->raycastTarget = true;
   backdrop->AddComponent<PointerEvents>();
-  // Bands round an inner rectangle: above and below it across any screen
-  // width, and beside it; long enough to reach any screen's edge.
+  // Bands round an inner rectangle: above and below it, and beside it.
   auto ring = [&](const std::string& name, const Vec2& inner, float reach, const Color& c) {
     const Vec2 h = inner * 0.5f;
     const struct {
@@ -100,8 +100,7 @@ LeaderboardView* LeaderboardView::Create(Scene& s) {
       AddImage(o, c);
     }
   };
-  ring("LeaderboardBackdrop", kFrameSize, 20000, kBackdrop);
-  ring("LeaderboardFrame", kWindowSize, (kFrameSize.x - kWindowSize.x) * 0.5f, Over(kFrame, kBackdrop));
+  ring("LeaderboardFrame", kWindowSize, (kFrameSize.x - kWindowSize.x) * 0.5f, kFrame);
   GameObject* window = Element(s, root, "LeaderboardWindow", {0, 0}, kWindowSize);
   AddImage(window, Opaque(Over(kWindow, Over(kFrame, kBackdrop))));
 

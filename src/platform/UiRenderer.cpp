@@ -74,6 +74,7 @@ int UiRenderer::Render(const RenderFrame& frame, GlShaders& shaders, GpuCache& c
   runs_.clear();
   pieces_.clear();
   elementIndex_ = elementVertex_ = 0;
+  layer_ = Layer{};
   for (size_t i = 0; i < frame.ui.size(); ++i) {
     const RenderFrame::UiElement& e = frame.ui[i];
     if (e.kind == RenderFrame::UiElement::Kind::Image) {
@@ -209,6 +210,11 @@ void UiRenderer::DrawImage(size_t element, const RenderFrame::UiElement& image) 
         best = &k;
       }
     }
+    const Layer layer{vertices_.size(), 0, x0, y0, x1, y1, best, c};
+    if (!b.opaque && Fold(layer)) {
+      ++drawn_;
+      return;
+    }
     if (!best) {
       PutRect(x0, y0, x1, y1, 1, 1, c);
     } else {
@@ -218,6 +224,10 @@ void UiRenderer::DrawImage(size_t element, const RenderFrame::UiElement& image) 
       if (y1 > cy1) PutRect(x0, cy1, x1, y1, 1, 1, c);
       if (cx0 > x0) PutRect(x0, cy0, cx0, cy1, 1, 1, c);
       if (x1 > cx1) PutRect(cx1, cy0, x1, cy1, 1, 1, c);
+    }
+    if (!b.opaque) {
+      layer_ = layer;
+      layer_.endVertex = vertices_.size();
     }
     ++drawn_;
     return;
@@ -275,6 +285,27 @@ void UiRenderer::PutRadial(float fill, const Put& put) {
   edge(fill);
   const uint32_t last = static_cast<uint32_t>(vertices_.size()) - 1;
   for (uint32_t v = centre + 1; v < last; ++v) indices_.insert(indices_.end(), {centre, v, v + 1});
+}
+
+bool UiRenderer::Fold(const Layer& above) {
+  // Two plain layers over the same rectangle, cut round the same cover, with
+  // nothing drawn between them are one layer: the lower one's vertices take
+  // the colour of both (premultiplied: a over b).
+  Layer& below = layer_;
+  const bool same = below.cut == above.cut && below.x0 == above.x0 && below.y0 == above.y0 &&
+                    below.x1 == above.x1 && below.y1 == above.y1;
+  if (below.endVertex == 0 || below.endVertex != vertices_.size() || !same) return false;
+  const Vec4& a = above.color;
+  const Vec4& b = below.color;
+  const float alpha = 1 - (1 - a.w) * (1 - b.w);
+  if (alpha <= 0) return false;
+  const float k = b.w * (1 - a.w);
+  const Vec4 both{(a.x * a.w + b.x * k) / alpha, (a.y * a.w + b.y * k) / alpha, (a.z * a.w + b.z * k) / alpha, alpha};
+  for (size_t v = below.firstVertex; v < below.endVertex; ++v) {
+    vertices_[v].r = both.x, vertices_[v].g = both.y, vertices_[v].b = both.z, vertices_[v].a = both.w;
+  }
+  below.color = both;
+  return true;
 }
 
 void UiRenderer::PutRect(float x0, float y0, float x1, float y1, float u1, float v1, const Vec4& c) {

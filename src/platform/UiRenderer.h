@@ -95,7 +95,18 @@ class UiRenderer {
     size_t first = 0, count = 0;  // in ordered_, once laid out
   };
 
+  // The last plain translucent rectangle emitted, while nothing has been
+  // emitted after it: a like one straight over it folds into it.
+  struct Layer {
+    size_t firstVertex = 0, endVertex = 0;
+    float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    const void* cut = nullptr;  // the cover it is drawn round
+    Vec4 color{0};
+  };
+  bool Fold(const Layer& above);
+
   GlyphAtlas regular_, bold_;
+  Layer layer_;
   Batch batch_;
   size_t elementIndex_ = 0, elementVertex_ = 0;
   std::vector<Run> runs_;

@@ -214,6 +214,25 @@ TEST_F(UiRendererTest, ElementsAlikeShareADrawWithoutChangingWhatIsOnTop) {
   EXPECT_GT(Showing(image, {1, 1, 1, 1}, {0.6f, 0.3f, 0.9f, 0.7f}), 0.05f);  // the right H over its panel
 }
 
+// Plain layers stacked straight over one another are drawn as one; one with
+// something between them is not.
+TEST_F(UiRendererTest, StackedLayersLookAsDrawnInTurn) {
+  Load([&](Scene& s, Transform& canvas) {
+    FullImage(s, canvas, "Curtain", {1, 0, 0, 0.5f});
+    Element(s, canvas, "Between", {0.5f, 0.5f}, {400, 400})->gameObject().AddComponent<Image>()->color = {0, 1, 0, 0.5f};
+    FullImage(s, canvas, "Backdrop", {0, 0, 1, 0.5f});
+    FullImage(s, canvas, "Shade", {0, 0, 0, 0.5f});
+  });
+  const platform::Image image = Frame("stacked-layers");
+  // Red, then green in the middle only, then blue, then black, each at half.
+  const Vec3 edge = Measure(image, {0, 0, 0.1f, 0.1f}).mean, middle = Measure(image, {0.48f, 0.48f, 0.52f, 0.52f}).mean;
+  EXPECT_NEAR(edge.x, 0.125f, 0.01f);
+  EXPECT_NEAR(edge.z, 0.25f, 0.01f);
+  EXPECT_NEAR(middle.x, 0.0625f, 0.01f);
+  EXPECT_NEAR(middle.y, 0.125f, 0.01f);
+  EXPECT_NEAR(middle.z, 0.25f, 0.01f);
+}
+
 TEST_F(UiRendererTest, ButtonsTintTheirGraphicWhenHeldOrDisabled) {
   Button* button = nullptr;
   Load([&](Scene& s, Transform& canvas) {
