@@ -19,6 +19,23 @@ namespace nt::platform {
 
 namespace {
 
+// Appends first..end-1 to `order` with those of equal key together, each
+// group where its first member stood: for stretches whose draws may go in
+// any order.
+template <typename KeyOf>
+void AppendGrouped(uint32_t first, uint32_t end, const KeyOf& keyOf, std::vector<uint32_t>& order) {
+  const size_t start = order.size();
+  for (uint32_t k = first; k < end; ++k) {
+    const auto key = keyOf(k);
+    bool placed = false;
+    for (size_t j = start; j < order.size() && !placed; ++j) placed = keyOf(order[j]) == key;
+    if (placed) continue;
+    for (uint32_t q = k; q < end; ++q) {
+      if (keyOf(q) == key) order.push_back(q);
+    }
+  }
+}
+
 const int kTintColor = PropertyId("_TintColor");
 
 using Blend = RenderFrame::Blend;
@@ -562,16 +579,7 @@ void GlesRenderer::OrderDraws(const RenderFrame& frame, const RenderFrame::Camer
       const uint64_t texture = d.material ? cache_->Texture(d.material->mainTexture()) : 0;
       drawKeys_.push_back(program << 32 | texture);
     }
-    const size_t start = drawOrder_.size();
-    for (uint32_t k = s; k < end; ++k) {
-      const uint64_t key = drawKeys_[k - s];
-      bool placed = false;
-      for (size_t j = start; j < drawOrder_.size() && !placed; ++j) placed = drawKeys_[drawOrder_[j] - s] == key;
-      if (placed) continue;
-      for (uint32_t q = k; q < end; ++q) {
-        if (drawKeys_[q - s] == key) drawOrder_.push_back(q);
-      }
-    }
+    AppendGrouped(s, end, [&](uint32_t i) { return drawKeys_[i - s]; }, drawOrder_);
     s = end;
   }
 }
@@ -700,18 +708,7 @@ void GlesRenderer::DrawParticles(const RenderFrame& frame, const RenderFrame::Ca
     if (frame.particleSystems[s].keep == 0) {
       while (end < pass.particles.end() && frame.particleSystems[end].keep == 0) ++end;
     }
-    const size_t start = particleOrder_.size();
-    for (uint32_t k = s; k < end; ++k) {
-      const GLuint texture = textureOf(frame.particleSystems[k]);
-      bool seen = false;
-      for (size_t j = start; j < particleOrder_.size() && !seen; ++j) {
-        seen = textureOf(frame.particleSystems[particleOrder_[j]]) == texture;
-      }
-      if (seen) continue;
-      for (uint32_t q = k; q < end; ++q) {
-        if (textureOf(frame.particleSystems[q]) == texture) particleOrder_.push_back(q);
-      }
-    }
+    AppendGrouped(s, end, [&](uint32_t i) { return textureOf(frame.particleSystems[i]); }, particleOrder_);
     s = end;
   }
 
