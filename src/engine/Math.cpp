@@ -16,6 +16,14 @@ Color Lerp(const Color& a, const Color& b, float u) {
   return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, a.a + (b.a - a.a) * t};
 }
 
+Color Over(const Color& top, const Color& below) {
+  const float alpha = 1 - (1 - top.a) * (1 - below.a);
+  if (alpha <= 0) return {0, 0, 0, 0};
+  const float k = below.a * (1 - top.a);
+  return {(top.r * top.a + below.r * k) / alpha, (top.g * top.a + below.g * k) / alpha,
+          (top.b * top.a + below.b * k) / alpha, alpha};
+}
+
 int TruncToInt(double v) {
   if (std::isnan(v)) return 0;
   if (v >= static_cast<double>(std::numeric_limits<int>::max())) return std::numeric_limits<int>::max();

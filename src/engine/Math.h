@@ -31,6 +31,10 @@ float Clamp01(float v);
 float Lerp(float a, float b, float u);
 Vec3 Lerp(const Vec3& a, const Vec3& b, float u);
 Color Lerp(const Color& a, const Color& b, float u);
+// `top` blended over `below` as one colour: alpha 1 - (1 - a)(1 - b),
+// premultiplied colour top.rgb top.a + below.rgb below.a (1 - top.a).
+// Both clear: clear.
+Color Over(const Color& top, const Color& below);
 
 // Truncation towards zero, saturating at the int range (NaN gives 0), so a
 // wild float can never be undefined behaviour.

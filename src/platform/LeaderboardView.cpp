@@ -20,14 +20,7 @@ constexpr Vec2 kWindowSize{1200, 960};
 
 // A software rasteriser pays for every layer on every pixel it covers, so
 // the window is one layer with the colour and alpha the layers above the
-// game add up to there: a over b over the game is one layer of alpha
-// 1 - (1 - a)(1 - b) and premultiplied colour a.rgb a.a + b.rgb b.a (1 - a.a).
-Color Over(const Color& top, const Color& below) {
-  const float alpha = 1 - (1 - top.a) * (1 - below.a);
-  const float k = below.a * (1 - top.a);
-  return {(top.r * top.a + below.r * k) / alpha, (top.g * top.a + below.g * k) / alpha,
-          (top.b * top.a + below.b * k) / alpha, alpha};
-}
+// game add up to there (Over).
 // The window lets 0.3 % of the game through, under a level of 255: it is
 // drawn opaque, as over black, so that nothing under it need be drawn.
 Color Opaque(const Color& c) { return {c.r * c.a, c.g * c.a, c.b * c.a, 1}; }

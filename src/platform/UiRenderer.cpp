@@ -297,14 +297,12 @@ bool UiRenderer::Fold(const Layer& above) {
   if (below.endVertex == 0 || below.endVertex != vertices_.size() || !same) return false;
   const Vec4& a = above.color;
   const Vec4& b = below.color;
-  const float alpha = 1 - (1 - a.w) * (1 - b.w);
-  if (alpha <= 0) return false;
-  const float k = b.w * (1 - a.w);
-  const Vec4 both{(a.x * a.w + b.x * k) / alpha, (a.y * a.w + b.y * k) / alpha, (a.z * a.w + b.z * k) / alpha, alpha};
+  const Color both = Over({a.x, a.y, a.z, a.w}, {b.x, b.y, b.z, b.w});
+  if (both.a <= 0) return false;
   for (size_t v = below.firstVertex; v < below.endVertex; ++v) {
-    vertices_[v].r = both.x, vertices_[v].g = both.y, vertices_[v].b = both.z, vertices_[v].a = both.w;
+    vertices_[v].r = both.r, vertices_[v].g = both.g, vertices_[v].b = both.b, vertices_[v].a = both.a;
   }
-  below.color = both;
+  below.color = both.ToVec4();
   return true;
 }
 

@@ -7,9 +7,9 @@
 // driver as one upload, and elements with the same program, texture and
 // settings as one draw: an element joins the latest earlier one like it
 // when nothing drawn between them touches its rectangle, so the pixels
-// come out as in the frame's order. What an opaque plain rectangle drawn later covers is
-// left out: an element wholly under one, and the covered part of a plain
-// rectangle (a curtain under a dialog's window).
+// come out as in the frame's order. What an opaque plain rectangle drawn
+// later covers is left out: an element wholly under one, and the covered
+// part of a plain rectangle (a curtain under a dialog's window).
 
 #include <memory>
 #include <vector>

@@ -33,6 +33,18 @@ TEST(MathTest, LerpClampsItsFactor) {
   EXPECT_EQ(Lerp(Color(0, 0, 0, 0), Color(1, 0.5f, 0, 1), 0.5f), Color(0.5f, 0.25f, 0, 0.5f));
 }
 
+// One colour that looks as `top` drawn over `below` over any background.
+TEST(MathTest, OverIsOneLayerForTwo) {
+  const Color red{1, 0, 0, 0.5f}, shade{0, 0, 0, 0.5f};
+  const Color both = Over(shade, red);
+  EXPECT_FLOAT_EQ(both.a, 0.75f);
+  // Over white: red then shade in turn, and the one layer.
+  const float inTurn = (1 * 0.5f + 1 * 0.5f) * 0.5f, once = both.r * both.a + 1 * (1 - both.a);
+  EXPECT_FLOAT_EQ(once, inTurn);
+  EXPECT_EQ(Over(Color{1, 1, 1, 0}, Color{1, 0, 0, 0}), Color(0, 0, 0, 0));
+  EXPECT_EQ(Over(Color{0, 1, 0, 1}, red), Color(0, 1, 0, 1));
+}
+
 TEST(MathTest, TruncToIntGoesTowardsZeroAndSaturates) {
   struct Case {
     float v;
