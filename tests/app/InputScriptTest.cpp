@@ -8,6 +8,7 @@
 #include <string>
 
 #include "app/InputScript.h"
+#include "support/TempDir.h"
 
 namespace nt::app {
 namespace {
@@ -106,9 +107,8 @@ TEST(InputScriptTest, EveryBadLineStopsWithFileAndLine) {
 }
 
 TEST(InputScriptTest, LoadNamesThePathInItsErrors) {
-  const auto dir = std::filesystem::temp_directory_path() /
-                   ("nt_input_script_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
-  std::filesystem::create_directories(dir);
+  const test::TempDir tmp("nt-input-script");
+  const std::filesystem::path& dir = tmp.path();
   const std::string good = (dir / "good.txt").string();
   const std::string bad = (dir / "bad.txt").string();
   std::ofstream(good) << "0 tilt 0 0 -1\n2 keydown space\n";

@@ -22,6 +22,7 @@
 #include "core/PrefsKeys.h"
 #include "engine/PrefsStore.h"
 #include "platform/AnalyticsLog.h"
+#include "support/TempDir.h"
 
 namespace nt::app {
 namespace {
@@ -49,10 +50,7 @@ std::vector<std::string> Names(const nlohmann::json& events) {
 class ResultsSessionTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir_ = fs::temp_directory_path() / ("nt_results_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-                                        "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
+    dir_ = tmp_.path();
   }
   void TearDown() override { fs::remove_all(dir_); }
 
@@ -93,6 +91,7 @@ class ResultsSessionTest : public ::testing::Test {
   }
   static std::string Line(int64_t frame, const std::string& what) { return std::to_string(frame) + " " + what + "\n"; }
 
+  test::TempDir tmp_{"nt-results"};
   fs::path dir_;
   bool offline_ = false;
 };

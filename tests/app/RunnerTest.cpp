@@ -18,6 +18,7 @@
 #include "app/Runner.h"
 #include "engine/PrefsStore.h"
 #include "platform/AnalyticsLog.h"
+#include "support/TempDir.h"
 
 namespace nt::app {
 namespace {
@@ -25,10 +26,7 @@ namespace {
 class RunnerTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir_ = std::filesystem::temp_directory_path() /
-           ("nt_runner_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::create_directories(dir_);
+    dir_ = tmp_.path();
   }
   void TearDown() override { std::filesystem::remove_all(dir_); }
 
@@ -46,6 +44,7 @@ class RunnerTest : public ::testing::Test {
     return path;
   }
 
+  test::TempDir tmp_{"nt-runner"};
   std::filesystem::path dir_;
 };
 

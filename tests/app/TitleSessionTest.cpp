@@ -16,6 +16,7 @@
 #include "core/EncryptedPrefs.h"
 #include "core/PrefsKeys.h"
 #include "engine/PrefsStore.h"
+#include "support/TempDir.h"
 
 namespace nt::app {
 namespace {
@@ -23,11 +24,7 @@ namespace {
 class TitleSessionTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir_ = std::filesystem::temp_directory_path() /
-           ("nt_title_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::remove_all(dir_);
-    std::filesystem::create_directories(dir_);
+    dir_ = tmp_.path();
   }
   void TearDown() override { std::filesystem::remove_all(dir_); }
 
@@ -54,6 +51,7 @@ class TitleSessionTest : public ::testing::Test {
     return n;
   }
 
+  test::TempDir tmp_{"nt-title"};
   std::filesystem::path dir_;
 };
 

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/Log.h"
+#include "support/TempDir.h"
 
 namespace nt {
 namespace {
@@ -56,9 +57,8 @@ TEST(LogTest, LinesFromSeveralThreadsArriveWholeAndCounted) {
   Log log;
   auto capture = std::make_shared<CaptureLogSink>();
   log.AddSink(capture);
-  const auto path = std::filesystem::temp_directory_path() /
-                    ("nt_log_threads_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + ".log");
-  std::filesystem::remove(path);
+  const test::TempDir tmp("nt-log-threads");
+  const auto path = tmp / "threads.log";
   log.AddSink(std::make_shared<FileLogSink>(path.string()));
 
   constexpr int kThreads = 4;

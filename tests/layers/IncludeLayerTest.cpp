@@ -24,6 +24,8 @@
 #include <string_view>
 #include <vector>
 
+#include "support/TempDir.h"
+
 namespace nt::test {
 namespace {
 
@@ -127,9 +129,7 @@ TEST(IncludeLayerTest, NoIncludeRunsAgainstTheLayerOrder) {
 class IncludeLayerCheckTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    root = fs::temp_directory_path() / ("nt-layers-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-                                        "-" + std::to_string(reinterpret_cast<uintptr_t>(this)));
-    fs::remove_all(root);
+    root = tmp.path();
   }
   void TearDown() override { fs::remove_all(root); }
   void Write(const std::string& path, const std::string& text) {
@@ -137,6 +137,7 @@ class IncludeLayerCheckTest : public ::testing::Test {
     fs::create_directories(p.parent_path());
     std::ofstream(p) << text;
   }
+  test::TempDir tmp{"nt-layers"};
   fs::path root;
 };
 

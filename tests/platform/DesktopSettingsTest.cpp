@@ -17,6 +17,7 @@
 #include "engine/Log.h"
 #include "platform/FrontEnd.h"
 #include "platform/RenderTestScene.h"
+#include "support/TempDir.h"
 
 namespace nt::platform {
 namespace {
@@ -27,10 +28,7 @@ class DesktopSettingsTest : public ::testing::Test {
  protected:
   void SetUp() override {
     GlobalLog().AddSink(capture);
-    dir = fs::temp_directory_path() / ("nt-desktop-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-                                       "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir);
-    fs::create_directories(dir);
+    dir = tmp.path();
   }
   void TearDown() override {
     GlobalLog().RemoveSink(capture.get());
@@ -44,6 +42,7 @@ class DesktopSettingsTest : public ::testing::Test {
   }
 
   std::shared_ptr<CaptureLogSink> capture = std::make_shared<CaptureLogSink>();
+  test::TempDir tmp{"nt-desktop"};
   fs::path dir;
 };
 

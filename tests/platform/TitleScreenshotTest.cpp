@@ -23,6 +23,7 @@
 #include "scenes/GameAssets.h"
 #include "scenes/GameSession.h"
 #include "scenes/SceneBuilders.h"
+#include "support/TempDir.h"
 #include "title/TitleBackGroundController.h"
 
 namespace nt::test {
@@ -129,8 +130,8 @@ TEST_F(TitleScreenshotTest, MidLightUpTheCircuitsTurnTheSecondaryColourAndThePow
 // screen's height, so START still sits on the power button.
 TEST(TitleWindowShapeTest, ANarrowWindowKeepsStartOnThePowerButton) {
   if (!SharedOffscreenFrontEnd()) GTEST_SKIP() << "no OpenGL ES 3 context (software or GPU) on this machine";
-  const std::filesystem::path dir = std::filesystem::temp_directory_path() / "nt-title-shape";
-  std::filesystem::remove_all(dir);
+  const test::TempDir tmp("nt-title-shape");
+  const std::filesystem::path& dir = tmp.path();
   app::RunOptions o;
   o.headless = true;
   o.scene = "Title";
