@@ -31,7 +31,9 @@
 //
 // With a variant switch the text is built twice, with `#define <define> 0`
 // and `1`; a material whose switch property is 0.5 or more draws with the
-// second (software rasterisers pay for both sides of a branch).
+// second (software rasterisers pay for both sides of a branch, even of one
+// on a uniform: llvmpipe runs a texture fetch behind a test that is never
+// true, which added 14 % to a frame of play's instructions).
 //
 // A shader may also have a plain form, for materials that need none of
 // their variant's extras (a colour change that has finished): built with
