@@ -125,7 +125,6 @@ TEST(InputScriptTest, LoadNamesThePathInItsErrors) {
   const std::string missing = (dir / "missing.txt").string();
   EXPECT_FALSE(InputScript::Load(missing, &error));
   EXPECT_NE(error.find(missing), std::string::npos) << error;
-  std::filesystem::remove_all(dir);
 }
 
 }  // namespace

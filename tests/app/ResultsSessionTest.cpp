@@ -49,11 +49,6 @@ std::vector<std::string> Names(const nlohmann::json& events) {
 
 class ResultsSessionTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    dir_ = tmp_.path();
-  }
-  void TearDown() override { fs::remove_all(dir_); }
-
   // One headless session from the boot scene with this script, in its own
   // data folder; the report.
   nlohmann::json Session(const std::string& name, const std::string& script, int64_t frames) {
@@ -92,7 +87,7 @@ class ResultsSessionTest : public ::testing::Test {
   static std::string Line(int64_t frame, const std::string& what) { return std::to_string(frame) + " " + what + "\n"; }
 
   test::TempDir tmp_{"nt-results"};
-  fs::path dir_;
+  const fs::path& dir_ = tmp_.path();
   bool offline_ = false;
 };
 

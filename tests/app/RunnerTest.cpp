@@ -25,11 +25,6 @@ namespace {
 
 class RunnerTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    dir_ = tmp_.path();
-  }
-  void TearDown() override { std::filesystem::remove_all(dir_); }
-
   RunOptions Headless(int64_t frames) const {
     RunOptions o;
     o.headless = true;
@@ -45,7 +40,7 @@ class RunnerTest : public ::testing::Test {
   }
 
   test::TempDir tmp_{"nt-runner"};
-  std::filesystem::path dir_;
+  const std::filesystem::path& dir_ = tmp_.path();
 };
 
 std::string ReadText(const std::filesystem::path& p) {

@@ -23,11 +23,6 @@ namespace {
 
 class TitleSessionTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    dir_ = tmp_.path();
-  }
-  void TearDown() override { std::filesystem::remove_all(dir_); }
-
   nlohmann::json Run(int64_t frames, const std::string& script, const std::string& scene = "") {
     RunOptions o;
     o.headless = true;
@@ -52,7 +47,7 @@ class TitleSessionTest : public ::testing::Test {
   }
 
   test::TempDir tmp_{"nt-title"};
-  std::filesystem::path dir_;
+  const std::filesystem::path& dir_ = tmp_.path();
 };
 
 TEST_F(TitleSessionTest, TheTitleAfterFiveSecondsAndTheRunAboutFourSecondsAfterStart) {

@@ -128,17 +128,13 @@ TEST(IncludeLayerTest, NoIncludeRunsAgainstTheLayerOrder) {
 // The check itself, on a made-up tree: what it must flag and what it must let be.
 class IncludeLayerCheckTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    root = tmp.path();
-  }
-  void TearDown() override { fs::remove_all(root); }
   void Write(const std::string& path, const std::string& text) {
     const fs::path p = root / path;
     fs::create_directories(p.parent_path());
     std::ofstream(p) << text;
   }
   test::TempDir tmp{"nt-layers"};
-  fs::path root;
+  const fs::path& root = tmp.path();
 };
 
 TEST_F(IncludeLayerCheckTest, FlagsUpwardPlatformAndDeviceIncludesAndUnplacedFolders) {

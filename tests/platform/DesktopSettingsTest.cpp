@@ -28,12 +28,8 @@ class DesktopSettingsTest : public ::testing::Test {
  protected:
   void SetUp() override {
     GlobalLog().AddSink(capture);
-    dir = tmp.path();
   }
-  void TearDown() override {
-    GlobalLog().RemoveSink(capture.get());
-    fs::remove_all(dir);
-  }
+  void TearDown() override { GlobalLog().RemoveSink(capture.get()); }
   void Write(const std::string& text) { std::ofstream(dir / DesktopSettings::kFileName) << text; }
   int Files() const {
     int n = 0;
@@ -43,7 +39,7 @@ class DesktopSettingsTest : public ::testing::Test {
 
   std::shared_ptr<CaptureLogSink> capture = std::make_shared<CaptureLogSink>();
   test::TempDir tmp{"nt-desktop"};
-  fs::path dir;
+  const fs::path& dir = tmp.path();
 };
 
 DesktopSettings Full() {

@@ -140,7 +140,6 @@ TEST(TitleWindowShapeTest, ANarrowWindowKeepsStartOnThePowerButton) {
   o.dataDir = (dir / "data").string();
   o.windowWidth = 1000;
   o.windowHeight = 800;
-  std::filesystem::create_directories(dir);
   std::ostringstream out;
   ASSERT_EQ(app::RunGame(o, out), 0);
   platform::Image image;
@@ -174,7 +173,6 @@ TEST(TitleWindowShapeTest, ANarrowWindowKeepsStartOnThePowerButton) {
   EXPECT_GT(down, 0);
   EXPECT_NEAR(static_cast<float>(across) / static_cast<float>(std::max(down, 1)), 1.0f, 0.12f)
       << "rim reach across " << across << " px, up and down " << down << " px";
-  std::filesystem::remove_all(dir);
 }
 
 }  // namespace
