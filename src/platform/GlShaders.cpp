@@ -180,34 +180,6 @@ void main() {
 }
 )";
 
-// A line strip: V runs across it (0 one edge, 1 the other); a bright core
-// with soft edges. The colour is premultiplied per vertex.
-constexpr const char* kLineVertex = R"(#version 300 es
-layout(location = 0) in vec3 aPos;
-layout(location = 2) in vec2 aUv;
-layout(location = 3) in vec4 aColor;
-uniform mat4 uMvp;
-out float vAcross;
-out vec3 vLight;
-void main() {
-  vAcross = aUv.y * 2.0 - 1.0;
-  vLight = aColor.rgb * aColor.a;
-  gl_Position = uMvp * vec4(aPos, 1.0);
-}
-)";
-
-constexpr const char* kLineFragment = R"(#version 300 es
-precision highp float;
-in float vAcross;
-in vec3 vLight;
-out vec4 fragColor;
-void main() {
-  float across = 1.0 - abs(vAcross);
-  float glow = across * across * (3.0 - 2.0 * across);
-  fragColor = vec4(vLight * glow, 0.0);
-}
-)";
-
 // A rectangle covering the target (a strip of four vertices, no buffer).
 constexpr const char* kBlitVertex = R"(#version 300 es
 out vec2 vUv;
@@ -361,7 +333,6 @@ constexpr BuiltIn kBuiltIns[] = {
     {&GlShaders::additiveTint, "Additive/Tint", kAdditiveTintVertex, kAdditiveTintFragment, GlShaders::kFirstUse},
     {&GlShaders::additiveTintPlain, "Additive/Tint (plain)", kAdditiveTintVertex, kAdditiveTintPlainFragment, GlShaders::kStart},
     {&GlShaders::particlesDot, "Particles (dot)", kParticleVertex, kParticleDotFragment, GlShaders::kStart},
-    {&GlShaders::line, "Line/Additive", kLineVertex, kLineFragment, GlShaders::kBeforeRelease},
     {&GlShaders::blit, "Blit", kBlitVertex, kBlitFragment, GlShaders::kFirstUse},
     {&GlShaders::uiText, "UI/GlowText", kStreamVertex, kUiTextFragment, GlShaders::kStart},
 };
@@ -377,12 +348,6 @@ bool GlShaders::Build(std::string* error) {
     if (b.when == kStart && !Make(this->*b.program, b.name, b.vertex, b.fragment, error)) return false;
   }
   return true;
-}
-
-void GlShaders::ReadyBeforeRelease() {
-  for (const BuiltIn& b : kBuiltIns) {
-    if (b.when == kBeforeRelease) Ready(this->*b.program);
-  }
 }
 
 const GlProgram& GlShaders::Ready(const GlProgram& p) {

@@ -37,23 +37,17 @@ struct GlProgram {
 class GlShaders {
  public:
   // Compiles and links the programs most scenes draw with; false (with the
-  // compiler's log in *error) if any fails. The others are linked by
-  // ReadyBeforeRelease or by Ready on their first use.
+  // compiler's log in *error) if any fails. The others are linked by Ready
+  // on their first use.
   bool Build(std::string* error);
-  // When a built-in is linked: at start; after the scene's own programs,
-  // just before the renderer lets the shader compiler go (what a run shows
-  // only later, its lines, then needs no link: taking the compiler back
-  // costs about 10 ms on Mesa, beside the 2 to 70 ms llvmpipe spends on any
-  // program's first draw); or at first use (what only some screens show: a
-  // textured shell, a scaled copy).
-  enum When { kStart, kBeforeRelease, kFirstUse };
-  // Links the built-ins left for just before the compiler is let go.
-  void ReadyBeforeRelease();
+  // When a built-in is linked: at start, or at first use (what only some
+  // screens show: a textured shell, a scaled copy).
+  enum When { kStart, kFirstUse };
   void Release();
   // One of the programs below, linked now if it was left for its first use
   // (and still 0 if that failed, which is logged once).
   const GlProgram& Ready(const GlProgram& p);
-  static constexpr int kBuiltInCount = 8;  // the programs below
+  static constexpr int kBuiltInCount = 7;  // the programs below
 
   // A registered shader's fragment text, after the version line and
   // `defines`, on its own vertex text (likewise headed) or, when that is
@@ -66,7 +60,7 @@ class GlShaders {
   static unsigned Links();
 
   GlProgram unlitColor, unlitTexture, additiveTint, additiveTintPlain;
-  GlProgram particlesDot, line, blit, uiText;
+  GlProgram particlesDot, blit, uiText;
 
  private:
   static bool Link(GlProgram& p, const std::string& name, const char* vertex, const char* fragment,

@@ -59,6 +59,11 @@ constexpr float kTan22 = 0.41421356f;
 constexpr Vec2 kOctagon[8] = {{1, kTan22},   {kTan22, 1},   {-kTan22, 1}, {-1, kTan22},
                               {-1, -kTan22}, {-kTan22, -1}, {kTan22, -1}, {1, -kTan22}};
 
+// A line is the soft dot's middle row, (1 - r^2)^2 across it. Drawn at 15/16
+// of its width, it sheds the same light as a smoothstep from its core to
+// its edges would, and is within 0.03 of it everywhere across.
+constexpr float kLineWidthAsDot = 0.9375f;
+
 // How far out (in the dot's radius) the soft dot still changes a pixel. A
 // contribution under half a level of an 8-bit target rounds away, so past
 // this radius, and for a dot too faint anywhere, nothing is left to draw.
@@ -406,7 +411,6 @@ void GlesRenderer::LetCompilerGo() {
     return;
   }
   if (!holdsCompiler_ || frame_ - lastLinkFrame_ < kCompilerIdleFrames) return;
-  shaders_.ReadyBeforeRelease();
   linksSeen_ = GlShaders::Links();
   holdsCompiler_ = false;
   // A later link takes it again (about 10 ms on Mesa).
@@ -633,18 +637,20 @@ void GlesRenderer::DrawLines(const RenderFrame& frame, const RenderFrame::Camera
   for (uint32_t i = pass.lines.first; i < pass.lines.end(); ++i) {
     const RenderFrame::Line& l = frame.lines[i];
     const Vec3 a = l.a, b = l.b;
-    // Each end turns its width towards the camera.
+    // Each end turns its width towards the camera. A strip is the soft
+    // dot's middle row across, as a trail is: it draws with the particles'
+    // program, one link (about 0.6 MB on llvmpipe) fewer.
     const Vec3 along = b - a;
     auto side = [&](const Vec3& p, float width) {
       Vec3 s = glm::cross(along, p - camPos);
       float len = glm::length(s);
       s = len > 1e-6f ? s / len : camUp;
-      return s * (width * 0.5f);
+      return s * (width * (0.5f * kLineWidthAsDot));
     };
     const Vec3 sa = side(a, l.widthA), sb = side(b, l.widthB);
     const uint32_t base = static_cast<uint32_t>(vertices_.size());
     auto put = [&](const Vec3& p, float v, const Vec4& c) {
-      vertices_.push_back(GlVertex{p.x, p.y, p.z, 0, 0, 0, 0, v, c.x, c.y, c.z, c.w});
+      vertices_.push_back(GlVertex{p.x, p.y, p.z, 0, 0, 0, 0.5f, v, c.x, c.y, c.z, c.w});
     };
     put(a - sa, 0, l.colorA);
     put(a + sa, 1, l.colorA);
@@ -654,8 +660,8 @@ void GlesRenderer::DrawLines(const RenderFrame& frame, const RenderFrame::Camera
     ++stats_.lines;
   }
   if (indices_.empty()) return;
-  UseProgram(shaders_.line);
-  glUniformMatrix4fv(shaders_.line.uMvp, 1, GL_FALSE, &pass.viewProjection[0][0]);
+  UseProgram(shaders_.particlesDot);
+  glUniformMatrix4fv(shaders_.particlesDot.uMvp, 1, GL_FALSE, &pass.viewProjection[0][0]);
   SetBlend(Blend::Additive);
   SetDepth(true, false);
   SetCull(false);
