@@ -130,8 +130,8 @@ void main() {
 }
 )";
 
-// Streamed geometry: lines (positions already in the world) and the UI
-// (window pixels through an orthographic uMvp).
+// Streamed geometry: the UI's texts (window pixels through an orthographic
+// uMvp).
 constexpr const char* kStreamVertex = R"(#version 300 es
 layout(location = 0) in vec3 aPos;
 layout(location = 2) in vec2 aUv;
@@ -146,9 +146,10 @@ void main() {
 }
 )";
 
-// Particles and their trails: as the stream, plus how much of its alpha a
-// vertex keeps (aNormal.x): drawn with premultiplied blending, 0 adds the
-// light and 1 blends ordinarily, so both kinds of system share one program.
+// Particles, their trails and lines: as the stream, plus how much of its
+// alpha a vertex keeps (aNormal.x): drawn with premultiplied blending, 0
+// adds the light and 1 blends ordinarily, so both kinds of system share one
+// program.
 // The colour is premultiplied and its kept alpha applied per vertex; per
 // pixel only the sprite's coverage is left. The UV arrives centred on the
 // dot (-1..1 across it): a straight map, so the same per vertex as per pixel.
