@@ -170,6 +170,7 @@ int main(int argc, char** argv) {
   engine.LoadScene(scene);
 
   RenderFrame filtered;
+  bool removedAny = false;  // a misspelt class removes nothing and would price as free
   int64_t frame = 0;
   auto step = [&] {
     engine.input().SetAcceleration(steer ? bench::SteeringTilt(frame) : Vec3(0, 0, -0.9f));
@@ -180,7 +181,12 @@ int main(int argc, char** argv) {
   // its offscreen screen for the renderer; measured frames without a class
   // go to the renderer directly, on that binding.
   auto drawWithout = [&](const std::string& cls) {
-    bench::FrameFilter::Copy(engine.DescribeFrame(), cls, filtered);
+    const RenderFrame& whole = engine.DescribeFrame();
+    bench::FrameFilter::Copy(whole, cls, filtered);
+    removedAny = removedAny || (cls == "blits" && whole.fallback) || filtered.draws.size() + filtered.lines.size() + filtered.particleSystems.size() +
+                                       filtered.blits.size() + filtered.ui.size() <
+                                   whole.draws.size() + whole.lines.size() + whole.particleSystems.size() +
+                                       whole.blits.size() + whole.ui.size();
     fe->renderer().Render(filtered);
     glFinish();
   };
@@ -256,6 +262,11 @@ int main(int argc, char** argv) {
   bench::RecordMallocSites(false);
 
   const double n = frames;
+  if ((!pair.empty() || !without.empty()) && !removedAny) {
+    std::fprintf(stderr, "nt_frame_profile: no frame drew anything of class \"%s\" (--classes lists them)\n",
+                 (pair.empty() ? without : pair).c_str());
+    return 1;
+  }
   if (!pair.empty()) {
     std::printf("cpu_ms_per_frame whole %.3f without %.3f class %s costs %.3f (%.1f %%)\n", paired[0] / n,
                 paired[1] / n, pair.c_str(), (paired[0] - paired[1]) / n,
