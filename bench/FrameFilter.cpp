@@ -57,7 +57,7 @@ std::vector<std::string> FrameFilter::Classes(const RenderFrame& frame) {
   return out;
 }
 
-void FrameFilter::Copy(const RenderFrame& frame, const std::string& without, RenderFrame& out) {
+bool FrameFilter::Copy(const RenderFrame& frame, const std::string& without, RenderFrame& out) {
   out = frame;  // same sizes from frame to frame: the lists keep their capacity
   out.draws.clear();
   out.lines.clear();
@@ -97,6 +97,9 @@ void FrameFilter::Copy(const RenderFrame& frame, const std::string& without, Ren
     if (UiClass(e) != without && (!e.object || "ui " + e.object->name() != without)) out.ui.push_back(e);
   }
   if (noBlits) out.fallback = nullptr;
+  return out.draws.size() < frame.draws.size() || out.lines.size() < frame.lines.size() ||
+         out.particleSystems.size() < frame.particleSystems.size() || out.blits.size() < frame.blits.size() ||
+         out.ui.size() < frame.ui.size() || out.fallback != frame.fallback;
 }
 
 }  // namespace nt::bench

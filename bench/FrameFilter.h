@@ -28,8 +28,9 @@ class FrameFilter {
   // `out` becomes `frame` without the items of class `without` (an unknown
   // class removes nothing). Removing the blits also leaves no fallback, so
   // the screen is cleared instead of stretched over; removing a backdrop
-  // (a draw that lays the depth) makes its camera clear instead.
-  static void Copy(const RenderFrame& frame, const std::string& without, RenderFrame& out);
+  // (a draw that lays the depth) makes its camera clear instead. True if
+  // anything was removed.
+  static bool Copy(const RenderFrame& frame, const std::string& without, RenderFrame& out);
 
   static std::string DrawClass(const RenderFrame::Draw& d);
   static std::string LineClass(const RenderFrame::Line& l);

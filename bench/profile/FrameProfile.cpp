@@ -181,12 +181,7 @@ int main(int argc, char** argv) {
   // its offscreen screen for the renderer; measured frames without a class
   // go to the renderer directly, on that binding.
   auto drawWithout = [&](const std::string& cls) {
-    const RenderFrame& whole = engine.DescribeFrame();
-    bench::FrameFilter::Copy(whole, cls, filtered);
-    removedAny = removedAny || (cls == "blits" && whole.fallback) || filtered.draws.size() + filtered.lines.size() + filtered.particleSystems.size() +
-                                       filtered.blits.size() + filtered.ui.size() <
-                                   whole.draws.size() + whole.lines.size() + whole.particleSystems.size() +
-                                       whole.blits.size() + whole.ui.size();
+    if (bench::FrameFilter::Copy(engine.DescribeFrame(), cls, filtered)) removedAny = true;
     fe->renderer().Render(filtered);
     glFinish();
   };
